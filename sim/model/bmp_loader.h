@@ -1,0 +1,33 @@
+// Decodes BMP (DIB) files into 24-bit RGB rows, bottom row first.
+//
+// SDL2's decoder does the reading (it knows the OS/2 and Windows headers, palettes, RLE and
+// bit fields); this layer refuses absurd sizes before SDL allocates anything and converts the
+// result to the layout the texture upload takes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace lanivox {
+
+struct BmpImage {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  // 3 * width * height bytes: rows from the bottom of the picture up, each left to right, each
+  // pixel red, green, blue; rows follow each other with no padding.
+  std::vector<std::uint8_t> pixels;
+};
+
+// Larger sides are refused: no GL implementation takes them as one texture.
+inline constexpr std::int32_t kMaxBmpSide = 16384;
+inline constexpr std::size_t kMaxBmpFileSize = std::size_t{64} << 20;
+
+// `decodedBitsPerPixel`, when given, receives the bit depth SDL decoded the file at.
+std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, int* decodedBitsPerPixel = nullptr);
+
+// Nothing when the file cannot be read or decoded.
+std::optional<BmpImage> loadBmp(const char* path, int* decodedBitsPerPixel = nullptr);
+
+}  // namespace lanivox

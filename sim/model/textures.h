@@ -1,0 +1,21 @@
+// Textures for the materials of a model, made from BMP files under data/.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "sim/model/bmp_loader.h"
+
+namespace lanivox {
+
+// The decoded image at `path`; nothing, silently, when the path is absent or the file missing.
+std::optional<BmpImage> openBmp(const char* path);
+
+// A new GL texture from "data/<name>", linearly filtered, no mipmaps; 0 when there is no
+// image or no GL context is current (the first upload, inside load, runs before the window).
+std::uint32_t textureFromBmp(const char* name);
+
+// True when SDL has a GL context current on this thread.
+bool glContextIsCurrent();
+
+}  // namespace lanivox
