@@ -1,0 +1,62 @@
+// The simulation's application-wide input, camera and timing state.
+//
+// Two threads share it: the main thread records input, the tick thread runs the controls and
+// the timer fields. Every field that crosses threads is atomic and used with relaxed order: a
+// reader may see the old or the new value of a field, never a torn one. Fields used by one
+// thread only are plain.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace lanivox {
+
+// Windows virtual-key codes, the indices of keyDown.
+namespace vk {
+inline constexpr int kEscape = 0x1B;
+inline constexpr int kEnter = 0x0D;
+inline constexpr int kUp = 0x26;
+inline constexpr int kDown = 0x28;
+inline constexpr int kAdd = 0x6B;       // numeric keypad +
+inline constexpr int kSubtract = 0x6D;  // numeric keypad -
+inline constexpr int kC = 0x43;
+inline constexpr int kDigit0 = 0x30;  // 0x30 to 0x39: the digit keys of the main row
+}  // namespace vk
+
+inline constexpr int kKeyCount = 256;
+
+// Where the controls hold the cursor, whatever the display size.
+inline constexpr int kCursorHomeX = 320;
+inline constexpr int kCursorHomeY = 240;
+
+struct ControlState {
+  // Written by the main thread's input recording, read by the controls.
+  std::array<std::atomic<std::uint8_t>, kKeyCount> keyDown{};
+  std::atomic<std::uint8_t> leftClickPending{0};   // a press not yet acted on; only the
+  std::atomic<std::uint8_t> rightClickPending{0};  // controls clear it
+  std::atomic<std::uint8_t> windowActive{1};       // 0 while minimised
+  // The cursor's horizontal distance from its home position: the main thread adds mouse motion,
+  // the controls take it (and so put the cursor home) on their mouse ticks.
+  std::atomic<std::int32_t> cursorOffsetX{0};
+
+  // Main thread only: press-edge detection.
+  std::uint8_t leftButtonDown = 0;
+  std::uint8_t rightButtonDown = 0;
+
+  // Written by the controls, read by the drawing.
+  std::atomic<float> cameraPitch{45.0f};  // degrees, 0 to 90
+  std::atomic<std::int16_t> showCollisionSpheres{0};
+  std::atomic<std::int16_t> stepDivisor{1};  // 1 to 100: a physics step every N ticks
+  // Nonzero ends the frame loop; set by Escape (tick thread) or a quit request (main thread).
+  std::atomic<std::int32_t> quitRequested{0};
+
+  // Tick thread only.
+  std::int16_t cKeyLatch = 0;
+  std::int16_t enterLatch = 0;
+  std::int16_t upRepeat = 0;
+  std::int16_t downRepeat = 0;
+  std::int32_t tickCount = 0;  // wraps to negative after 2^31 ticks
+};
+
+}  // namespace lanivox

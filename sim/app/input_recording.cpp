@@ -1,0 +1,47 @@
+#include "sim/app/input_recording.h"
+
+namespace lanivox {
+namespace {
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+
+void setKey(ControlState& state, int virtualKey, std::uint8_t down) {
+  if (virtualKey < 0 || virtualKey >= kKeyCount) return;
+  state.keyDown[virtualKey].store(down, kRelaxed);
+}
+
+}  // namespace
+
+void recordKeyDown(ControlState& state, int virtualKey) { setKey(state, virtualKey, 1); }
+void recordKeyUp(ControlState& state, int virtualKey) { setKey(state, virtualKey, 0); }
+
+void recordButtonDown(ControlState& state, MouseButton button) {
+  if (button == MouseButton::kLeft) {
+    if (state.leftButtonDown == 0) state.leftClickPending.store(1, kRelaxed);
+    state.leftButtonDown = 1;
+  } else {
+    if (state.rightButtonDown == 0) state.rightClickPending.store(1, kRelaxed);
+    state.rightButtonDown = 1;
+  }
+}
+
+void recordButtonUp(ControlState& state, MouseButton button) {
+  if (button == MouseButton::kLeft) {
+    state.leftButtonDown = 0;
+  } else {
+    state.rightButtonDown = 0;
+  }
+}
+
+void recordMouseMotion(ControlState& state, int dx) {
+  state.cursorOffsetX.fetch_add(dx, kRelaxed);
+}
+
+void clearButtons(ControlState& state) {
+  state.leftButtonDown = 0;
+  state.rightButtonDown = 0;
+  state.leftClickPending.store(0, kRelaxed);
+  state.rightClickPending.store(0, kRelaxed);
+}
+
+}  // namespace lanivox

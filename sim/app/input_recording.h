@@ -1,0 +1,25 @@
+// Recording of key and button events into the control state, as the window's event handling
+// does it; the controls act on it on the tick thread.
+#pragma once
+
+#include "sim/app/control_state.h"
+
+namespace lanivox {
+
+enum class MouseButton { kLeft, kRight };
+
+// Codes of 256 or more are ignored.
+void recordKeyDown(ControlState& state, int virtualKey);
+void recordKeyUp(ControlState& state, int virtualKey);
+
+// A press sets the click pending only on its edge: holding the button gives one click.
+void recordButtonDown(ControlState& state, MouseButton button);
+void recordButtonUp(ControlState& state, MouseButton button);
+
+// Horizontal cursor motion in pixels; positive to the right.
+void recordMouseMotion(ControlState& state, int dx);
+
+// What setting up the GL state does to the button fields.
+void clearButtons(ControlState& state);
+
+}  // namespace lanivox

@@ -1,0 +1,170 @@
+#include "sim/physics/physics_step.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/physics/ball_motion.h"
+#include "sim/physics/contact_responses.h"
+#include "sim/physics/rack.h"
+#include "sim/physics/sphere_contact.h"
+
+namespace lanivox {
+namespace {
+
+constexpr double kPitEdge = -22.5;
+
+bool pastPitEdge(const PinState& pin, int k) { return pin.z + pin.spheres[k].z < kPitEdge; }
+
+void slideAcross(PinState& pin) {
+  if (pin.vx == 0) return;
+  pin.x += pin.vx;
+  pin.vx *= 0.995;
+  // Off a side wall the pin steps back by its reversed velocity; it is not clamped to the wall.
+  if (pin.x < -30 || pin.x > 30) {
+    pin.vx *= -0.95;
+    pin.x += pin.vx;
+  }
+}
+
+void slideAlong(PinState& pin) {
+  if (pin.vz == 0) return;
+  pin.z += pin.vz;
+  pin.vz *= 0.995;
+  if (pin.z < -36) {
+    pin.z = -36;
+    pin.vz = 0;
+    pin.state = 1;
+  }
+}
+
+// Sphere centres are those placed at the end of the previous step; z is this step's.
+void checkPitEdge(PinState& pin) {
+  const bool p1 = pastPitEdge(pin, 0);
+  const bool p2 = pastPitEdge(pin, 1);
+  const bool p3 = pastPitEdge(pin, 2);
+  if (p1 && p2 && p3) {
+    pin.state = 1;
+  } else if (p1 && p2) {
+    pin.edgeStage = 2;
+    pin.vz -= 0.00075;
+    pin.state = 1;
+  } else if (p1) {
+    pin.edgeStage = 1;
+    pin.vz -= 0.00025;  // drawn toward the pit a little more in every such step
+  }
+}
+
+void dropIntoPit(PinState& pin) {
+  pin.drop -= pin.dropSpeed;
+  pin.dropSpeed += 0.0005;
+  if (pin.drop < -30) {
+    pin.inPlay = 0;
+    pin.state = 2;
+  }
+}
+
+// Tilt speeds carry a pin past a limit: the attitude turns back by the overshoot about that axis
+// and both speeds stop.
+void stopAtLimits(PinState& pin, float& dX, float& dZ) {
+  if (pin.tiltX > 90) {
+    dX = 90 - pin.tiltX;
+    pin.tiltX = 90;
+    pin.tiltSpeedX = pin.tiltSpeedZ = 0;
+  }
+  if (pin.tiltX < -90) {
+    dX = -90 - pin.tiltX;
+    pin.tiltX = -90;
+    pin.tiltSpeedX = pin.tiltSpeedZ = 0;
+  }
+  if (pin.tiltZ > 90) {
+    dZ = 90 - pin.tiltZ;
+    pin.tiltZ = 90;
+    pin.tiltSpeedX = pin.tiltSpeedZ = 0;
+  }
+  if (pin.tiltZ < -90) {
+    dZ = -90 - pin.tiltZ;
+    pin.tiltZ = -90;
+    pin.tiltSpeedX = pin.tiltSpeedZ = 0;
+  }
+}
+
+}  // namespace
+
+void movePins(World& world) {
+  for (PinState& pin : world.pins) {
+    slideAcross(pin);
+    slideAlong(pin);
+    // A pin that reaches state 1 at the pit edge starts dropping in the next step; one stopped
+    // by the back wall above drops at once.
+    const std::int16_t s = pin.state;
+    if (s == 0) checkPitEdge(pin);
+    if (s == 1) dropIntoPit(pin);
+    // Near the edge the pin's attitude is turned back toward upright; its tilt angles are not.
+    if (pin.edgeStage == 1) reduceAngle(pin.orientation, 0.05f);
+    if (pin.edgeStage == 2) reduceAngle(pin.orientation, 0.25f);
+  }
+}
+
+void tiltPins(World& world) {
+  for (PinState& pin : world.pins) {
+    const double f = pin.pinContact != 0 ? 1.00125 : 1.0025;
+    // The attitude advances by the speeds before this step's growth, the angles by the grown
+    // ones.
+    float dX = pin.tiltSpeedX;
+    float dZ = pin.tiltSpeedZ;
+    pin.tiltSpeedX *= f;
+    pin.tiltSpeedZ *= f;
+    pin.tiltX += pin.tiltSpeedX;
+    pin.tiltZ += pin.tiltSpeedZ;
+    stopAtLimits(pin, dX, dZ);
+    rotateByEuler(pin.orientation, dX, 0.0f, dZ);
+    clampToQuarterTurn(pin.orientation);
+    const float steepest = std::max(std::fabs(pin.tiltX), std::fabs(pin.tiltZ));
+    pin.lift = static_cast<float>(steepest * 0.011111111111111112 * 2.5);
+  }
+}
+
+void collideBallWithPins(World& world, double ballSpeedTerm) {
+  for (std::int16_t j = 0; j < kPinCount; ++j) {
+    const PinState& pin = world.pins[j];
+    if (pin.inPlay != 1) continue;
+    // The ball is read afresh for every pin: a response may have moved it.
+    const BallState& ball = world.ball;
+    std::array<SphereCentre, kSpheresPerPin> centre;
+    std::array<float, kSpheresPerPin> depth;
+    for (int k = 0; k < kSpheresPerPin; ++k) {
+      centre[k] = sphereCentre(pin, k);
+      depth[k] = sphereOverlap(ball.x, ball.y, ball.z, kBallRadius, centre[k].x, centre[k].y,
+                               centre[k].z, kSphereRadii[k]);
+    }
+    const std::int16_t k = deepestSphere(depth[0], depth[1], depth[2], depth[3]);
+    if (k > 0) {
+      const SphereCentre& c = centre[k - 1];
+      ballPinResponse(world, c.x, c.y, c.z, kSphereRadii[k - 1], j, ballSpeedTerm);
+    }
+  }
+}
+
+void collidePinPairs(World& world) {
+  for (std::int16_t j = 0; j < kPinCount; ++j) {
+    if (world.pins[j].inPlay != 1) continue;
+    for (std::int16_t k = 0; k < kPinCount; ++k) {
+      if (k != j && world.pins[k].inPlay == 1) pinPinResponse(world, j, k);
+    }
+  }
+}
+
+void stepPhysics(World& world) {
+  moveBall(world.ball);
+  movePins(world);
+  tiltPins(world);
+  for (PinState& pin : world.pins) pin.pinContact = 0;
+  placeCollisionSpheres(world);
+  const double ballSpeedTerm =
+      (std::fabs(double{world.ball.vz}) + std::fabs(double{world.ball.vx})) *
+      0.36363636363636365;
+  if (world.ball.active == 1) collideBallWithPins(world, ballSpeedTerm);
+  collidePinPairs(world);
+}
+
+}  // namespace lanivox
