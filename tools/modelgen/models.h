@@ -1,0 +1,28 @@
+// The nine models of the simulation and the textures they name.
+//
+// One unit is about an inch. Origins follow the drawing: the pin's is 7.5 above its base, the
+// ball's at its centre, the shadows' on the plane they lie in, the lane's at the deck surface.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/model/format/model.h"
+#include "tools/modelgen/images.h"
+
+namespace lanivox::modelgen {
+
+struct NamedModel {
+  std::string fileName;
+  PlainModel model;
+};
+
+struct NamedImage {
+  std::string fileName;
+  Image image;
+};
+
+std::vector<NamedModel> buildModels();
+std::vector<NamedImage> buildImages();
+
+}  // namespace lanivox::modelgen
