@@ -55,11 +55,11 @@ ConfigDialog::ConfigDialog(QWidget* parent)
   connect(ui->okButton, &QPushButton::clicked, this, &ConfigDialog::accept);
   connect(ui->cancelButton, &QPushButton::clicked, this, &ConfigDialog::reject);
   connect(ui->compatibilityButton, &QPushButton::clicked, this,
-          [this] { applyPreset(kCompatibilityPreset); });
+          [this] { setSettings(kCompatibilityPreset); });
   connect(ui->defaultButton, &QPushButton::clicked, this,
-          [this] { applyPreset(kDefaultPreset); });
+          [this] { setSettings(kDefaultPreset); });
   connect(ui->preferredButton, &QPushButton::clicked, this,
-          [this] { applyPreset(kPreferredPreset); });
+          [this] { setSettings(kPreferredPreset); });
 
   // A fixed frame with a title and a close box, no maximise and no resizing.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -95,8 +95,8 @@ void ConfigDialog::exchangeData(ExchangeDirection direction) {
   }
 }
 
-void ConfigDialog::applyPreset(const DisplaySettings& preset) {
-  fields = preset;
+void ConfigDialog::setSettings(const DisplaySettings& settings) {
+  fields = settings;
   exchangeData(ExchangeDirection::toControls);
 }
 

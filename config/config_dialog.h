@@ -26,6 +26,8 @@ class ConfigDialog : public QDialog {
 
   // The fields as last exchanged with the controls.
   const DisplaySettings& settings() const { return fields; }
+  // Replaces the fields and shows them, as a preset button does.
+  void setSettings(const DisplaySettings& settings);
 
   // Copies the fields to the controls, or the controls to the fields. Towards the controls a
   // position outside its group leaves the whole group unchecked; from the controls an unchecked
@@ -37,7 +39,6 @@ class ConfigDialog : public QDialog {
 
  private:
   void initialise();
-  void applyPreset(const DisplaySettings& preset);
 
   std::unique_ptr<Ui::ConfigDialog> ui;
   // One per radio group; a button's id is its position, the index stored in the file.
