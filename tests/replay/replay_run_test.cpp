@@ -1,0 +1,146 @@
+// The replay program end to end: real scripts through the real controls and physics.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/replay/replay_runner.h"
+#include "tools/replay/replay_script.h"
+
+namespace lanivox::replay {
+namespace {
+
+using nlohmann::json;
+
+struct ProgramResult {
+  int status;
+  std::string out;
+};
+
+ProgramResult runProgram(const std::string& arguments, const std::string& input = "") {
+  std::string command = std::string(REPLAY_PROGRAM) + " " + arguments;
+  if (!input.empty()) {
+    const std::string inputFile = ::testing::TempDir() + "replay-input.txt";
+    std::ofstream(inputFile) << input;
+    command += " < " + inputFile;
+  }
+  command += " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), out};
+}
+
+std::vector<json> dumpsOf(const std::string& scriptName) {
+  const ProgramResult run = runProgram(std::string(REPLAY_SCRIPTS_DIR) + "/" + scriptName);
+  EXPECT_EQ(run.status, 0) << run.out;
+  std::vector<json> dumps;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) dumps.push_back(json::parse(line));
+  return dumps;
+}
+
+bool isDown(const json& pin) {
+  return pin["inPlay"] == 0 || pin["tiltX"] != 0.0 || pin["tiltZ"] != 0.0;
+}
+
+TEST(ReplayRun, StraightThrowKnocksPinsDown) {
+  const auto dumps = dumpsOf("straight_throw.replay");
+  ASSERT_EQ(dumps.size(), 1u);
+  const json& world = dumps[0];
+  EXPECT_GE(world["pinsDown"].get<int>(), 7);
+  EXPECT_TRUE(isDown(world["pins"][0])) << "the head pin goes down";
+  EXPECT_EQ(world["ball"]["phase"], 2) << "the ball ends in the pit";
+  EXPECT_EQ(world["tick"], 130 + 1 + 12000);
+}
+
+TEST(ReplayRun, GutterBallTouchesOnlyTheCornerPinOnItsSide) {
+  const auto dumps = dumpsOf("gutter_ball.replay");
+  ASSERT_EQ(dumps.size(), 1u);
+  const json& world = dumps[0];
+  EXPECT_EQ(world["ball"]["gutter"], 1);
+  EXPECT_EQ(world["ball"]["gutterRoll"], 89.0);
+  // Rolling along x = 21 the ball passes 3 from the base of the corner pin at x = 18, inside
+  // the reach of its collision spheres; every other pin stays untouched.
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_FALSE(isDown(world["pins"][i])) << i;
+    EXPECT_EQ(world["pins"][i]["vx"], 0.0) << i;
+  }
+}
+
+TEST(ReplayRun, SecondBallRackSweepsTheFallenPins) {
+  const auto dumps = dumpsOf("second_ball.replay");
+  ASSERT_EQ(dumps.size(), 2u);
+  const json& first = dumps[0];
+  const json& rack = dumps[1];
+  ASSERT_GT(first["pinsDown"].get<int>(), 0);
+  ASSERT_LT(first["ball"]["z"].get<double>(), -20);
+  EXPECT_EQ(rack["pinsDown"], first["pinsDown"]) << "the fallen stay out of play";
+  for (int i = 0; i < 10; ++i) {
+    const json& pin = rack["pins"][i];
+    EXPECT_EQ(pin["inPlay"], isDown(first["pins"][i]) ? 0 : 1) << i;
+    EXPECT_EQ(pin["spin"], first["pins"][i]["spin"]) << "no new spins for a second ball";
+    EXPECT_EQ(pin["tiltX"], 0.0);
+  }
+  EXPECT_EQ(rack["ball"]["z"], 20.0);
+}
+
+TEST(ReplayRun, SameScriptSameBytes) {
+  const std::string script = std::string(REPLAY_SCRIPTS_DIR) + "/straight_throw.replay";
+  const ProgramResult a = runProgram(script);
+  const ProgramResult b = runProgram(script);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST(ReplayRun, NumbersReadBackBitForBit) {
+  std::istringstream in("seed 9\nmouse -7\ntick 1\nclick left\ntick 9000\n");
+  const ParseResult parsed = parseScript(in);
+  ASSERT_TRUE(parsed.ok);
+  std::ostringstream ignored;
+  ReplayRunner runner(ignored);
+  runner.run(parsed.script);
+  const World& world = runner.world();
+
+  std::ostringstream out;
+  ReplayRunner again(out);
+  std::istringstream in2("seed 9\nmouse -7\ntick 1\nclick left\ntick 9000\ndump\n");
+  again.run(parseScript(in2).script);
+  const json dump = json::parse(out.str());
+  for (int i = 0; i < kPinCount; ++i) {
+    const json& pin = dump["pins"][i];
+    EXPECT_EQ(pin["x"].get<float>(), world.pins[i].x);
+    EXPECT_EQ(pin["tiltSpeedX"].get<float>(), world.pins[i].tiltSpeedX);
+    EXPECT_EQ(pin["orientation"][1].get<double>(), world.pins[i].orientation.x);
+    EXPECT_EQ(pin["spheres"][3][2].get<double>(), world.pins[i].spheres[3].y);
+  }
+  EXPECT_EQ(dump["ball"]["vx"].get<float>(), world.ball.vx);
+}
+
+TEST(ReplayRun, StartUpRunsEvenForAnEmptyScriptAndStdinWorks) {
+  const ProgramResult run = runProgram("", "seed 5\ndump\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const json world = json::parse(run.out);
+  EXPECT_EQ(world["tick"], 0);
+  EXPECT_EQ(world["stepDivisor"], 1);
+  EXPECT_EQ(world["cameraPitch"], 45.0);
+  EXPECT_EQ(world["ball"]["z"], 20.0);
+  EXPECT_EQ(world["pinsDown"], 0);
+}
+
+TEST(ReplayRun, BadScriptPrintsOnlyTheErrorAndFails) {
+  const ProgramResult run = runProgram("", "dump\ntick 5\nfly away\ndump\n");
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.out, "lanesim-replay: <stdin>: line 3: unknown command 'fly'\n");
+  const ProgramResult missing = runProgram("/nonexistent/script");
+  EXPECT_NE(missing.status, 0);
+}
+
+}  // namespace
+}  // namespace lanivox::replay

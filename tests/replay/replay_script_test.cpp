@@ -1,0 +1,69 @@
+#include "tools/replay/replay_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "sim/app/control_state.h"
+
+namespace lanivox::replay {
+namespace {
+
+ParseResult parse(const std::string& text) {
+  std::istringstream in(text);
+  return parseScript(in);
+}
+
+TEST(ReplayScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
+  const ParseResult result = parse(
+      "# a comment\n"
+      "seed 4294967295\n"
+      "\n"
+      "   mouse -30   # trailing comment\n"
+      "press add\nrelease 7\nclick right\ntick 0\ntick 1000\ndump\n");
+  ASSERT_TRUE(result.ok) << result.error;
+  const auto& lines = result.script.lines;
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(std::get<Seed>(lines[0].command).value, 4294967295u);
+  EXPECT_EQ(lines[0].number, 2);
+  EXPECT_EQ(std::get<Mouse>(lines[1].command).dx, -30);
+  EXPECT_EQ(std::get<Press>(lines[2].command).virtualKey, vk::kAdd);
+  EXPECT_EQ(std::get<Release>(lines[3].command).virtualKey, vk::kDigit0 + 7);
+  EXPECT_FALSE(std::get<Click>(lines[4].command).left);
+  EXPECT_EQ(std::get<Tick>(lines[6].command).count, 1000u);
+  EXPECT_TRUE(std::holds_alternative<Dump>(lines[7].command));
+}
+
+TEST(ReplayScript, BadLinesAreNamedByNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"tick 1\nseed 3\n", "line 2: seed must come before any other command"},
+      {"seed -1\n", "line 1: seed needs an unsigned 32-bit number"},
+      {"seed 4294967296\n", "line 1: seed needs an unsigned 32-bit number"},
+      {"\n\njump 3\n", "line 3: unknown command 'jump'"},
+      {"press shift\n", "line 1: press needs a key: escape enter up down add subtract c 0-9"},
+      {"release\n", "line 1: release needs a key: escape enter up down add subtract c 0-9"},
+      {"click middle\n", "line 1: click needs left or right"},
+      {"tick -5\n", "line 1: tick needs a count from 0 to 1000000000000"},
+      {"tick 10x\n", "line 1: tick needs a count from 0 to 1000000000000"},
+      {"mouse 2147483648\n", "line 1: mouse needs a whole number of pixels"},
+      {"mouse +4\n", "line 1: mouse needs a whole number of pixels"},
+      {"dump now\n", "line 1: dump takes no argument"},
+  };
+  for (const Case& c : cases) {
+    const ParseResult result = parse(c.text);
+    EXPECT_FALSE(result.ok) << c.text;
+    EXPECT_EQ(result.error, c.error) << c.text;
+  }
+}
+
+TEST(ReplayScript, SeveralSeedsBeforeTheFirstCommandAreAllowed) {
+  const ParseResult result = parse("seed 1\nseed 2\ntick 1\n");
+  EXPECT_TRUE(result.ok) << result.error;
+}
+
+}  // namespace
+}  // namespace lanivox::replay

@@ -1,0 +1,57 @@
+#include "tools/replay/replay_runner.h"
+
+#include "sim/app/input_recording.h"
+#include "sim/app/timer_tick.h"
+#include "tools/replay/world_json.h"
+
+namespace lanivox::replay {
+namespace {
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+
+}  // namespace
+
+ReplayRunner::ReplayRunner(std::ostream& out)
+    : out_(out), state_(std::make_unique<ControlState>()), world_(std::make_unique<World>()) {}
+
+void ReplayRunner::run(const Script& script) {
+  for (const Line& line : script.lines) execute(line.command);
+  finish();
+}
+
+void ReplayRunner::finish() { startIfNeeded(); }
+
+void ReplayRunner::startIfNeeded() {
+  if (started_) return;
+  startSimulation(*state_, *world_, seed_);
+  started_ = true;
+}
+
+void ReplayRunner::execute(const Command& command) {
+  if (const Seed* seed = std::get_if<Seed>(&command)) {
+    seed_ = seed->value;
+    return;
+  }
+  startIfNeeded();
+  std::visit(Overloaded{
+                 [](const Seed&) {},
+                 [&](const Mouse& m) { recordMouseMotion(*state_, m.dx); },
+                 [&](const Press& p) { recordKeyDown(*state_, p.virtualKey); },
+                 [&](const Release& r) { recordKeyUp(*state_, r.virtualKey); },
+                 [&](const Click& c) {
+                   const MouseButton button = c.left ? MouseButton::kLeft : MouseButton::kRight;
+                   recordButtonDown(*state_, button);
+                   recordButtonUp(*state_, button);
+                 },
+                 [&](const Tick& t) {
+                   for (std::uint64_t i = 0; i < t.count; ++i) onTimerTick(*state_, *world_);
+                 },
+                 [&](const Dump&) { out_ << dumpJson(*state_, *world_).dump() << '\n'; },
+             },
+             command);
+}
+
+}  // namespace lanivox::replay

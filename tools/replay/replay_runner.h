@@ -1,0 +1,37 @@
+// Runs a replay script through the real controls and physics.
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "sim/app/control_state.h"
+#include "sim/physics/world.h"
+#include "tools/replay/replay_script.h"
+
+namespace lanivox::replay {
+
+class ReplayRunner {
+ public:
+  // Each dump goes to `out` as one line.
+  explicit ReplayRunner(std::ostream& out);
+
+  void run(const Script& script);
+
+  // Start-up runs at the first command that is not a seed, or at the end of the script.
+  void finish();
+
+  const ControlState& state() const { return *state_; }
+  const World& world() const { return *world_; }
+
+ private:
+  void startIfNeeded();
+  void execute(const Command& command);
+
+  std::ostream& out_;
+  std::unique_ptr<ControlState> state_;
+  std::unique_ptr<World> world_;
+  std::uint32_t seed_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace lanivox::replay

@@ -1,0 +1,114 @@
+#include "tools/replay/replay_script.h"
+
+#include <charconv>
+#include <limits>
+#include <sstream>
+
+#include "sim/app/control_state.h"
+
+namespace lanivox::replay {
+namespace {
+
+// Longest run one tick command may ask for.
+constexpr std::uint64_t kMaxTicks = 1'000'000'000'000ull;
+
+template <typename Int>
+bool parseInteger(const std::string& text, Int& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') return false;
+  const auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last;
+}
+
+bool parseKey(const std::string& name, int& virtualKey) {
+  static const struct {
+    const char* name;
+    int code;
+  } kKeys[] = {{"escape", vk::kEscape}, {"enter", vk::kEnter},       {"up", vk::kUp},
+               {"down", vk::kDown},     {"add", vk::kAdd},           {"subtract", vk::kSubtract},
+               {"c", vk::kC}};
+  for (const auto& key : kKeys) {
+    if (name == key.name) {
+      virtualKey = key.code;
+      return true;
+    }
+  }
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+    virtualKey = vk::kDigit0 + (name[0] - '0');
+    return true;
+  }
+  return false;
+}
+
+// Parses one command's words; returns an empty string or what is wrong.
+std::string parseCommand(const std::vector<std::string>& words, Command& command) {
+  const std::string& verb = words[0];
+  const auto needs = [&](std::size_t count) { return words.size() == count + 1; };
+  if (verb == "dump") {
+    if (!needs(0)) return "dump takes no argument";
+    command = Dump{};
+  } else if (verb == "seed") {
+    std::uint32_t value;
+    if (!needs(1) || !parseInteger(words[1], value)) return "seed needs an unsigned 32-bit number";
+    command = Seed{value};
+  } else if (verb == "mouse") {
+    std::int32_t dx;
+    if (!needs(1) || !parseInteger(words[1], dx)) return "mouse needs a whole number of pixels";
+    command = Mouse{dx};
+  } else if (verb == "press" || verb == "release") {
+    int key;
+    if (!needs(1) || !parseKey(words[1], key)) {
+      return verb + " needs a key: escape enter up down add subtract c 0-9";
+    }
+    if (verb == "press") command = Press{key};
+    else command = Release{key};
+  } else if (verb == "click") {
+    if (!needs(1) || (words[1] != "left" && words[1] != "right")) {
+      return "click needs left or right";
+    }
+    command = Click{words[1] == "left"};
+  } else if (verb == "tick") {
+    std::uint64_t count;
+    if (!needs(1) || !parseInteger(words[1], count) || count > kMaxTicks) {
+      return "tick needs a count from 0 to " + std::to_string(kMaxTicks);
+    }
+    command = Tick{count};
+  } else {
+    return "unknown command '" + verb + "'";
+  }
+  return {};
+}
+
+}  // namespace
+
+ParseResult parseScript(std::istream& in) {
+  ParseResult result;
+  std::string text;
+  int number = 0;
+  bool started = false;  // a command other than seed has been seen
+  while (std::getline(in, text)) {
+    ++number;
+    if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    std::istringstream wordsIn(text);
+    std::vector<std::string> words;
+    for (std::string word; wordsIn >> word;) words.push_back(word);
+    if (words.empty()) continue;
+
+    Command command;
+    std::string error = parseCommand(words, command);
+    if (error.empty() && std::holds_alternative<Seed>(command) && started) {
+      error = "seed must come before any other command";
+    }
+    if (!error.empty()) {
+      result.error = "line " + std::to_string(number) + ": " + error;
+      return result;
+    }
+    started = started || !std::holds_alternative<Seed>(command);
+    result.script.lines.push_back({number, command});
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace lanivox::replay

@@ -1,0 +1,60 @@
+// The replay script: one command a line, '#' starts a comment, blank lines are ignored.
+//
+//   seed N           unsigned 32-bit; only before any other command (default 0)
+//   mouse DX         the cursor moves DX pixels right (negative: left)
+//   press KEY        KEY: escape enter up down add subtract c 0..9
+//   release KEY
+//   click left|right a whole press and release
+//   tick N           N timer ticks
+//   dump             the world as one JSON line
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace lanivox::replay {
+
+struct Seed {
+  std::uint32_t value;
+};
+struct Mouse {
+  std::int32_t dx;
+};
+struct Press {
+  int virtualKey;
+};
+struct Release {
+  int virtualKey;
+};
+struct Click {
+  bool left;
+};
+struct Tick {
+  std::uint64_t count;
+};
+struct Dump {};
+
+using Command = std::variant<Seed, Mouse, Press, Release, Click, Tick, Dump>;
+
+struct Line {
+  int number;  // 1-based line of the script
+  Command command;
+};
+
+struct Script {
+  std::vector<Line> lines;
+};
+
+struct ParseResult {
+  bool ok = false;
+  Script script;
+  std::string error;  // "line N: ..." when not ok
+};
+
+// Reads the whole script; the first bad line makes it fail with its line number.
+ParseResult parseScript(std::istream& in);
+
+}  // namespace lanivox::replay
