@@ -14,8 +14,8 @@ packages=(
   libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # the replay tool's JSON output
   nlohmann-json3-dev
-  # the configuration dialog
-  qt6-base-dev qt6-base-dev-tools
+  # the configuration dialog, and a font for its text on the offscreen platform of the tests
+  qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
   # real X servers and input for the end-to-end tests
   xserver-xorg-core xserver-xorg-video-dummy xvfb xdotool x11-utils x11-xserver-utils
 )
