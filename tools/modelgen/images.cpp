@@ -135,18 +135,15 @@ Image laneImage() {
       Rgb c = scaled(kMaple, shade * (0.9f + 0.2f * grain));
       if (within < 0.06f || within > 0.94f) c = scaled(c, 0.78f);
 
-      // Seven arrows on every fifth board, a V pointing toward the pins, tips at z 36..40.
-      const int fromCentre = board - kBoards / 2;  // -19..19
-      if (fromCentre % 5 == 0 && std::abs(fromCentre) <= 15) {
-        const float tip = 36.0f + 0.8f * float(std::abs(fromCentre) / 5);
-        const float along = z - tip;  // 0 at the tip, 3.2 at the base
-        const float halfWidth = 0.55f * along / 3.2f;
-        if (along >= 0.0f && along <= 3.2f && std::abs(within - 0.5f) * boardWidth <= halfWidth) c = arrow;
+      // Seven arrows on every fifth board, a V pointing toward the pins, tips at z 36..38.4;
+      // guide dots at z = 52.
+      auto boardCentre = [&](int fromCentre) { return -kDeckHalfWidth + (float(fromCentre + kBoards / 2) + 0.5f) * boardWidth; };
+      for (int k = -15; k <= 15; k += 5) {
+        const float along = z - (36.0f + 0.8f * float(std::abs(k) / 5));  // 0 at the tip, 4 at the base
+        if (along >= 0.0f && along <= 4.0f && std::abs(wx - boardCentre(k)) <= 0.8f * along / 4.0f) c = arrow;
       }
-      // Guide dots at z = 52 and the foul line at z = 60.
-      const bool dotBoard = std::abs(fromCentre) == 2 || std::abs(fromCentre) == 7 || std::abs(fromCentre) == 12 ||
-                            std::abs(fromCentre) == 17;
-      if (dotBoard && std::hypot((within - 0.5f) * boardWidth, z - 52.0f) < 0.4f) c = mark;
+      for (int k : {-17, -12, -7, -2, 2, 7, 12, 17})
+        if (std::hypot(wx - boardCentre(k), z - 52.0f) < 0.4f) c = mark;
       if (z > 60.0f && z < 60.5f) c = mark;
       img.set(x, y, c);
     }

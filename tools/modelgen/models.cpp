@@ -103,7 +103,8 @@ PlainModel ballShine() {
       const Vec3& p = b.model.vertices[std::size_t(t.vertexIndices[k])].position;
       const float cosA = (p[0] * spot[0] + p[1] * spot[1] + p[2] * spot[2]) / 4.06f;
       const float angle = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosA)));
-      t.s[k] = std::fmin(1.0f, angle / (70.0f * std::numbers::pi_v<float> / 180.0f));
+      // Kept below 1: under the default GL_REPEAT, s = 1 would blend in the bright texel 0.
+      t.s[k] = std::fmin(0.97f, angle / (70.0f * std::numbers::pi_v<float> / 180.0f));
       t.t[k] = 0.5f;
     }
   return std::move(b.model);
