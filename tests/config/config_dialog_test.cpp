@@ -69,7 +69,7 @@ QByteArray readFile() {
   return file.readAll();
 }
 
-// A radio button or check box by caption, searched in the whole dialog.
+// A button of a group frame, by caption.
 QAbstractButton* buttonCaptioned(const QWidget& dialog, const char* frameName, const QString& caption) {
   for (QAbstractButton* button : child<QWidget>(dialog, frameName)->findChildren<QAbstractButton*>())
     if (button->text() == caption) return button;
@@ -156,7 +156,10 @@ class ConfigDialogTest : public QObject {
     QStringList order;
     QWidget* widget = child<QWidget>(*dialog, "okButton");
     do {
-      if (widget->focusPolicy() & Qt::TabFocus) order << qobject_cast<QAbstractButton*>(widget)->text();
+      if (widget->focusPolicy() & Qt::TabFocus) {
+        const auto* button = qobject_cast<QAbstractButton*>(widget);
+        order << (button != nullptr ? button->text() : widget->objectName());
+      }
       widget = widget->nextInFocusChain();
     } while (widget != child<QWidget>(*dialog, "okButton") && order.size() <= expectedOrder.size());
     QCOMPARE(order, expectedOrder);
