@@ -1,6 +1,8 @@
 #include "sim/physics/physics_step.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "sim/physics/ball_motion.h"
@@ -12,6 +14,45 @@ namespace lanivox {
 namespace {
 
 constexpr double kPitEdge = -22.5;
+
+// The box around a pin's collision spheres, relative to its base point. Bodies whose boxes are
+// apart cannot overlap, so their sphere tests are skipped; the slack covers the rounding of the
+// sphere centres, so skipping never changes a result.
+constexpr double kBoxSlack = 0.01;
+
+struct SphereBox {
+  double lo[3];
+  double hi[3];
+};
+
+SphereBox sphereBox(const PinState& pin) {
+  SphereBox box{{1e30, 1e30, 1e30}, {-1e30, -1e30, -1e30}};
+  for (int k = 0; k < kSpheresPerPin; ++k) {
+    const double centre[3] = {pin.spheres[k].x, pin.spheres[k].y, pin.spheres[k].z};
+    for (int axis = 0; axis < 3; ++axis) {
+      box.lo[axis] = std::min(box.lo[axis], centre[axis] - kSphereRadii[k] - kBoxSlack);
+      box.hi[axis] = std::max(box.hi[axis], centre[axis] + kSphereRadii[k] + kBoxSlack);
+    }
+  }
+  return box;
+}
+
+// Whether the boxes of two bodies, each placed at its base point (x, 0, z), overlap.
+bool boxesMeet(const SphereBox& a, float ax, float az, const SphereBox& b, float bx, float bz) {
+  const double aBase[3] = {ax, 0, az};
+  const double bBase[3] = {bx, 0, bz};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (aBase[axis] + a.hi[axis] < bBase[axis] + b.lo[axis]) return false;
+    if (bBase[axis] + b.hi[axis] < aBase[axis] + a.lo[axis]) return false;
+  }
+  return true;
+}
+
+bool isIdentity(const Quaternion& q) {
+  return std::bit_cast<std::uint64_t>(q.w) == std::bit_cast<std::uint64_t>(1.0) &&
+         std::bit_cast<std::uint64_t>(q.x) == 0 && std::bit_cast<std::uint64_t>(q.y) == 0 &&
+         std::bit_cast<std::uint64_t>(q.z) == 0;
+}
 
 bool pastPitEdge(const PinState& pin, int k) { return pin.z + pin.spheres[k].z < kPitEdge; }
 
@@ -117,8 +158,11 @@ void tiltPins(World& world) {
     pin.tiltX += pin.tiltSpeedX;
     pin.tiltZ += pin.tiltSpeedZ;
     stopAtLimits(pin, dX, dZ);
-    rotateByEuler(pin.orientation, dX, 0.0f, dZ);
-    clampToQuarterTurn(pin.orientation);
+    // Turning an upright pin by nothing gives it back exactly; most pins stand still.
+    if (!(dX == 0 && dZ == 0 && isIdentity(pin.orientation))) {
+      rotateByEuler(pin.orientation, dX, 0.0f, dZ);
+      clampToQuarterTurn(pin.orientation);
+    }
     const float steepest = std::max(std::fabs(pin.tiltX), std::fabs(pin.tiltZ));
     pin.lift = static_cast<float>(steepest * 0.011111111111111112 * 2.5);
   }
@@ -130,6 +174,9 @@ void collideBallWithPins(World& world, double ballSpeedTerm) {
     if (pin.inPlay != 1) continue;
     // The ball is read afresh for every pin: a response may have moved it.
     const BallState& ball = world.ball;
+    const double r = kBallRadius + kBoxSlack;
+    const SphereBox ballBox{{-r, ball.y - r, -r}, {r, ball.y + r, r}};
+    if (!boxesMeet(ballBox, ball.x, ball.z, sphereBox(pin), pin.x, pin.z)) continue;
     std::array<SphereCentre, kSpheresPerPin> centre;
     std::array<float, kSpheresPerPin> depth;
     for (int k = 0; k < kSpheresPerPin; ++k) {
@@ -146,10 +193,17 @@ void collideBallWithPins(World& world, double ballSpeedTerm) {
 }
 
 void collidePinPairs(World& world) {
+  // The sphere offsets stay as placed for the whole dispatch; the base points may move.
+  std::array<SphereBox, kPinCount> box;
+  for (int i = 0; i < kPinCount; ++i) box[i] = sphereBox(world.pins[i]);
   for (std::int16_t j = 0; j < kPinCount; ++j) {
     if (world.pins[j].inPlay != 1) continue;
     for (std::int16_t k = 0; k < kPinCount; ++k) {
-      if (k != j && world.pins[k].inPlay == 1) pinPinResponse(world, j, k);
+      if (k == j || world.pins[k].inPlay != 1) continue;
+      const PinState& a = world.pins[j];
+      const PinState& b = world.pins[k];
+      if (!boxesMeet(box[j], a.x, a.z, box[k], b.x, b.z)) continue;
+      pinPinResponse(world, j, k);
     }
   }
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include "sim/physics/contact_responses.h"
@@ -38,10 +39,12 @@ void pinPinResponse(World& world, std::int16_t a, std::int16_t b) {
   float best = 0;
   float rA = 0;
   float rB = 0;
+  std::array<SphereCentre, kSpheresPerPin> centresA;
+  for (int j = 0; j < kSpheresPerPin; ++j) centresA[j] = sphereCentre(pa, j);
   for (int i = 0; i < kSpheresPerPin; ++i) {
     const SphereCentre cb = sphereCentre(pb, i);
     for (int j = 0; j < kSpheresPerPin; ++j) {
-      const SphereCentre ca = sphereCentre(pa, j);
+      const SphereCentre& ca = centresA[j];
       const float d = sphereOverlap(ca.x, ca.y, ca.z, kSphereRadii[j], cb.x, cb.y, cb.z,
                                     kSphereRadii[i]);
       if (d > best) {

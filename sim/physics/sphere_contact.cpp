@@ -9,8 +9,14 @@ float sphereOverlap(float ax, float ay, float az, float aRadius, float bx, float
   const float dx = ax - bx;
   const float dy = ay - by;
   const float dz = az - bz;
-  const double dist = std::sqrt(double{dx * dx + dy * dy + dz * dz});
   const float sum = aRadius + bRadius;
+  // Apart on one axis by clearly more than the radii: the distance can only be larger. The
+  // slack keeps the answer the same as the full test's despite rounding.
+  const float reach = sum + 0.001f;
+  if (dx > reach || dx < -reach || dy > reach || dy < -reach || dz > reach || dz < -reach) {
+    return 0.0f;
+  }
+  const double dist = std::sqrt(double{dx * dx + dy * dy + dz * dz});
   if (dist < sum) return static_cast<float>(sum - dist);
   return 0.0f;
 }
