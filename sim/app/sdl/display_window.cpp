@@ -1,0 +1,146 @@
+#include "sim/app/sdl/display_window.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <vector>
+
+#include "sim/app/input_recording.h"
+#include "sim/app/sdl/message_box.h"
+#include "sim/app/shell/mode_match.h"
+
+namespace lanivox {
+namespace {
+
+std::optional<SDL_DisplayMode> offeredMode(const DisplayMode& mode) {
+  std::vector<OfferedMode> offered;
+  std::vector<SDL_DisplayMode> sdlModes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode m{};
+    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    sdlModes.push_back(m);
+    offered.push_back({m.w, m.h, m.refresh_rate});
+  }
+  SDL_DisplayMode desktop{};
+  SDL_GetDesktopDisplayMode(0, &desktop);
+  const std::optional<OfferedMode> match =
+      findOfferedMode(offered, mode.width, mode.height, mode.refreshRate, desktop.refresh_rate);
+  if (!match) return std::nullopt;
+  for (const SDL_DisplayMode& m : sdlModes) {
+    if (m.w == match->width && m.h == match->height && m.refresh_rate == match->refreshRate) return m;
+  }
+  return std::nullopt;
+}
+
+void requestPixelFormat(int bitsPerPixel) {
+  // X keeps its depth; the requested one only picks the colour bits of the context.
+  const bool sixteen = bitsPerPixel == 16;
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, sixteen ? 5 : 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, sixteen ? 6 : 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, sixteen ? 5 : 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+}  // namespace
+
+bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* title, const DisplayMode& mode) {
+  // Like switching away from a full-screen program without minimising it: it keeps drawing.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (!display.videoStarted) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    display.videoStarted = true;
+  }
+  // A mode the display does not offer is refused before anything changes.
+  const std::optional<SDL_DisplayMode> target = offeredMode(mode);
+  if (!target) return false;
+
+  SDL_ShowCursor(SDL_DISABLE);
+  requestPixelFormat(mode.bitsPerPixel);
+  display.window = SDL_CreateWindow(title, 0, 0, mode.width, mode.height,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN);
+  bool ok = display.window != nullptr;
+  ok = ok && SDL_SetWindowDisplayMode(display.window, &*target) == 0;
+  if (ok) display.context = SDL_GL_CreateContext(display.window);
+  ok = ok && display.context != nullptr;
+  ok = ok && SDL_GL_MakeCurrent(display.window, display.context) == 0;
+  if (!ok) {
+    closeDisplayWindow(display);
+    return false;
+  }
+  // Showing the full-screen window is what switches the display's mode.
+  SDL_ShowWindow(display.window);
+  SDL_RaiseWindow(display.window);
+  // The cursor stays hidden and every motion arrives as an offset, as if it were put back at
+  // its home position after each read.
+  SDL_SetRelativeMouseMode(SDL_TRUE);
+  SDL_DisableScreenSaver();
+  fitViewport(mode.width, mode.height);
+  if (!setupGLState(state)) {
+    closeDisplayWindow(display);
+    return false;
+  }
+  return true;
+}
+
+void closeDisplayWindow(DisplayWindow& display) {
+  if (display.window) {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    // Leaving full screen puts the desktop's mode back.
+    SDL_SetWindowFullscreen(display.window, 0);
+  }
+  SDL_ShowCursor(SDL_ENABLE);
+  if (display.context) {
+    if (SDL_GL_MakeCurrent(display.window, nullptr) != 0) {
+      showMessage(MessageIcon::kInformation, "SHUTDOWN ERROR", "Release Of DC And RC Failed.");
+    }
+    SDL_GL_DeleteContext(display.context);
+    display.context = nullptr;
+  }
+  if (display.window) {
+    SDL_DestroyWindow(display.window);
+    display.window = nullptr;
+  }
+  if (display.videoStarted) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    display.videoStarted = false;
+  }
+}
+
+bool setupGLState(ControlState& state) {
+  glEnable(GL_TEXTURE_2D);
+  glShadeModel(GL_SMOOTH);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+  glClearDepth(1.0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glEnable(GL_NORMALIZE);
+  // Light 1 gets a white diffuse colour; both lights otherwise keep GL's defaults.
+  const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
+  glEnable(GL_LIGHT1);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  clearButtons(state);
+  return true;
+}
+
+void fitViewport(int width, int height) {
+  if (height == 0) height = 1;
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 1200.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void presentFrame(DisplayWindow& display) { SDL_GL_SwapWindow(display.window); }
+
+}  // namespace lanivox

@@ -1,0 +1,11 @@
+// lanesim's exit statuses: 0 for every quit the player asks for, distinct codes for failures.
+#pragma once
+
+namespace lanivox {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitModelLoadFailed = 2;
+inline constexpr int kExitConfigWaitFailed = 3;
+inline constexpr int kExitWindowFailed = 4;
+
+}  // namespace lanivox

@@ -1,0 +1,142 @@
+// lanesim: start-up, the frame loop on the main thread, the 1 ms tick on its own thread, and
+// shutdown.
+#include <SDL.h>
+
+#include <array>
+#include <ctime>
+#include <memory>
+
+#include "sim/app/control_state.h"
+#include "sim/app/sdl/display_window.h"
+#include "sim/app/sdl/exit_codes.h"
+#include "sim/app/sdl/message_box.h"
+#include "sim/app/sdl/mode_guardian.h"
+#include "sim/app/sdl/window_events.h"
+#include "sim/app/shell/config_launch.h"
+#include "sim/app/shell/display_choice.h"
+#include "sim/app/shell/snapshot_buffer.h"
+#include "sim/app/shell/tick_thread.h"
+#include "sim/app/timer_tick.h"
+#include "sim/model/ms3d_model.h"
+#include "sim/physics/world.h"
+#include "sim/scene/scene.h"
+
+namespace lanivox {
+namespace {
+
+// The nine models, in load order, each with the scene's handle it fills.
+struct ModelFile {
+  const char* path;
+  Model* SceneModels::*handle;
+};
+constexpr std::array<ModelFile, 9> kModelFiles{{
+    {"data/Pin.ms3d", &SceneModels::pinModel},
+    {"data/PinShadow.ms3d", &SceneModels::pinShadowModel},
+    {"data/CollisionSphere.ms3d", &SceneModels::collisionSphereModel},
+    {"data/CollisionSphere_small.ms3d", &SceneModels::collisionSphereSmallModel},
+    {"data/Ball.ms3d", &SceneModels::ballModel},
+    {"data/BallShine.ms3d", &SceneModels::ballShineModel},
+    {"data/BallShadow.ms3d", &SceneModels::ballShadowModel},
+    {"data/GutterShadow.ms3d", &SceneModels::gutterShadowModel},
+    {"data/Lane.ms3d", &SceneModels::laneModel},
+}};
+
+class SdlDisplayPlatform : public DisplayPlatform {
+ public:
+  SdlDisplayPlatform(DisplayWindow& display, ControlState& state) : display_(display), state_(state) {}
+
+  // "config" from the current folder, as KTZ.cfg is.
+  ConfigRun runConfigTool() override { return runProgramAndWait("./config"); }
+  bool openDisplayWindow(const char* title, const DisplayMode& mode) override {
+    return lanivox::openDisplayWindow(display_, state_, title, mode);
+  }
+  void showMessage(MessageIcon icon, const char* title, const char* text) override {
+    lanivox::showMessage(icon, title, text);
+  }
+
+ private:
+  DisplayWindow& display_;
+  ControlState& state_;
+};
+
+int run() {
+  startModeGuardian();
+
+  // Both live for the whole run; the tick thread and the frame loop share them.
+  auto state = std::make_unique<ControlState>();
+  auto world = std::make_unique<World>();
+  state->quitRequested.store(0);
+
+  // Load the nine models; the first failure ends start-up.
+  std::array<std::unique_ptr<Ms3dModel>, kModelFiles.size()> models;
+  SceneModels scene;
+  for (std::size_t i = 0; i < kModelFiles.size(); ++i) {
+    models[i] = std::make_unique<Ms3dModel>();
+    scene.*kModelFiles[i].handle = models[i].get();
+    if (!models[i]->load(kModelFiles[i].path)) {
+      showMessage(MessageIcon::kError, "Error", "Couldn't load the model data\\model.ms3d");
+      return kExitModelLoadFailed;
+    }
+  }
+
+  DisplayWindow display;
+  SdlDisplayPlatform platform(display, *state);
+  switch (selectDisplayMode(platform, "Lanivox", "KTZ.cfg")) {
+    case DisplayChoice::kWindowOpen:
+      break;
+    case DisplayChoice::kConfigWaitFailed:
+      return kExitConfigWaitFailed;
+    case DisplayChoice::kWindowFailed:
+      return kExitWindowFailed;
+  }
+
+  // Relative mouse mode already holds the cursor at home; the rest of the first rack.
+  startSimulation(*state, *world, static_cast<std::uint32_t>(std::time(nullptr)));
+  // Textures need the context, which exists only now.
+  for (auto& model : models) model->uploadTextures();
+
+  // The tick thread owns the world from here on; the frame draws from what it publishes.
+  auto snapshots = std::make_unique<SnapshotBuffer<WorldSnapshot>>();
+  snapshots->publish(snapshotOf(*world));
+  const std::array<Quaternion, kGutterRollSteps> gutterRollPath = world->gutterRollPath;
+  TickThread ticks;
+  ticks.start([&](std::int64_t) {
+    onTimerTick(*state, *world);
+    WorldSnapshot& next = snapshots->back();
+    next.ball = world->ball;
+    next.pins = world->pins;
+    snapshots->publish();
+  });
+
+  while (state->quitRequested.load(std::memory_order_relaxed) == 0) {
+    SDL_Event event;
+    if (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) {
+        state->quitRequested.store(1, std::memory_order_relaxed);
+      } else {
+        handleWindowEvent(*state, event);
+      }
+      continue;
+    }
+    if (state->windowActive.load(std::memory_order_relaxed) == 1) {
+      const SceneView view{state->cameraPitch.load(std::memory_order_relaxed),
+                           state->showCollisionSpheres.load(std::memory_order_relaxed)};
+      if (!renderScene(scene, snapshots->latest(), gutterRollPath, view)) {
+        state->quitRequested.store(1, std::memory_order_relaxed);
+        continue;
+      }
+    }
+    presentFrame(display);
+  }
+
+  // The tick stops before the context and window go.
+  ticks.stop();
+  closeDisplayWindow(display);
+  SDL_Quit();
+  return kExitOk;
+}
+
+}  // namespace
+}  // namespace lanivox
+
+int main(int, char**) { return lanivox::run(); }

@@ -1,0 +1,35 @@
+#include "sim/app/shell/display_choice.h"
+
+#include "common/display_settings.h"
+
+namespace lanivox {
+
+DisplayChoice selectDisplayMode(DisplayPlatform& platform, const char* title,
+                                const std::string& settingsPath) {
+  DisplaySettingsRead read = readDisplaySettings(settingsPath, kUnsetSettings);
+  if (!read.fileOpened) {
+    switch (platform.runConfigTool()) {
+      case ConfigRun::kEnded:
+        break;
+      case ConfigRun::kNotStarted:
+        platform.showMessage(MessageIcon::kInformation, "WAIT FOR CONFIG ERROR",
+                             "Error executing config program");
+        break;
+      case ConfigRun::kWaitFailed:
+        platform.showMessage(MessageIcon::kInformation, "WAIT FOR CONFIG ERROR",
+                             "Error waiting for program to start");
+        return DisplayChoice::kConfigWaitFailed;
+    }
+    // Still no file (the tool was cancelled or never ran): the unset settings give the defaults.
+    read = readDisplaySettings(settingsPath, kUnsetSettings);
+  }
+
+  if (!platform.openDisplayWindow(title, displayModeFor(read.settings))) {
+    platform.showMessage(MessageIcon::kInformation, "SHUTDOWN ERROR",
+                         "AHH... It blew up creating the window!");
+    return DisplayChoice::kWindowFailed;
+  }
+  return DisplayChoice::kWindowOpen;
+}
+
+}  // namespace lanivox
