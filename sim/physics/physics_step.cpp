@@ -2,51 +2,19 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "sim/physics/ball_motion.h"
 #include "sim/physics/contact_responses.h"
 #include "sim/physics/rack.h"
+#include "sim/physics/sphere_boxes.h"
 #include "sim/physics/sphere_contact.h"
 
 namespace lanivox {
 namespace {
 
 constexpr double kPitEdge = -22.5;
-
-// The box around a pin's collision spheres, relative to its base point. Bodies whose boxes are
-// apart cannot overlap, so their sphere tests are skipped; the slack covers the rounding of the
-// sphere centres, so skipping never changes a result.
-constexpr double kBoxSlack = 0.01;
-
-struct SphereBox {
-  double lo[3];
-  double hi[3];
-};
-
-SphereBox sphereBox(const PinState& pin) {
-  SphereBox box{{1e30, 1e30, 1e30}, {-1e30, -1e30, -1e30}};
-  for (int k = 0; k < kSpheresPerPin; ++k) {
-    const double centre[3] = {pin.spheres[k].x, pin.spheres[k].y, pin.spheres[k].z};
-    for (int axis = 0; axis < 3; ++axis) {
-      box.lo[axis] = std::min(box.lo[axis], centre[axis] - kSphereRadii[k] - kBoxSlack);
-      box.hi[axis] = std::max(box.hi[axis], centre[axis] + kSphereRadii[k] + kBoxSlack);
-    }
-  }
-  return box;
-}
-
-// Whether the boxes of two bodies, each placed at its base point (x, 0, z), overlap.
-bool boxesMeet(const SphereBox& a, float ax, float az, const SphereBox& b, float bx, float bz) {
-  const double aBase[3] = {ax, 0, az};
-  const double bBase[3] = {bx, 0, bz};
-  for (int axis = 0; axis < 3; ++axis) {
-    if (aBase[axis] + a.hi[axis] < bBase[axis] + b.lo[axis]) return false;
-    if (bBase[axis] + b.hi[axis] < aBase[axis] + a.lo[axis]) return false;
-  }
-  return true;
-}
 
 bool isIdentity(const Quaternion& q) {
   return std::bit_cast<std::uint64_t>(q.w) == std::bit_cast<std::uint64_t>(1.0) &&
@@ -169,14 +137,13 @@ void tiltPins(World& world) {
 }
 
 void collideBallWithPins(World& world, double ballSpeedTerm) {
+  const SphereBoxes box = pinSphereBoxes(world);
   for (std::int16_t j = 0; j < kPinCount; ++j) {
     const PinState& pin = world.pins[j];
     if (pin.inPlay != 1) continue;
     // The ball is read afresh for every pin: a response may have moved it.
     const BallState& ball = world.ball;
-    const double r = kBallRadius + kBoxSlack;
-    const SphereBox ballBox{{-r, ball.y - r, -r}, {r, ball.y + r, r}};
-    if (!boxesMeet(ballBox, ball.x, ball.z, sphereBox(pin), pin.x, pin.z)) continue;
+    if (!boxesMeet(ballSphereBox(ball), ball.x, ball.z, box[j], pin.x, pin.z)) continue;
     std::array<SphereCentre, kSpheresPerPin> centre;
     std::array<float, kSpheresPerPin> depth;
     for (int k = 0; k < kSpheresPerPin; ++k) {
@@ -193,9 +160,8 @@ void collideBallWithPins(World& world, double ballSpeedTerm) {
 }
 
 void collidePinPairs(World& world) {
-  // The sphere offsets stay as placed for the whole dispatch; the base points may move.
-  std::array<SphereBox, kPinCount> box;
-  for (int i = 0; i < kPinCount; ++i) box[i] = sphereBox(world.pins[i]);
+  // The sphere offsets stay as placed for the whole dispatch; only the base points move.
+  const SphereBoxes box = pinSphereBoxes(world);
   for (std::int16_t j = 0; j < kPinCount; ++j) {
     if (world.pins[j].inPlay != 1) continue;
     for (std::int16_t k = 0; k < kPinCount; ++k) {

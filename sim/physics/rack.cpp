@@ -76,10 +76,11 @@ void rackPins(World& world, float pinY, std::int16_t fullRack) {
 
 void placeCollisionSpheres(World& world) {
   for (PinState& pin : world.pins) {
+    const Quaternion back = inverse(pin.orientation);
     for (int k = 0; k < kSpheresPerPin; ++k) {
       Quaternion p{1.0, 0.0, kSphereHeights[k], 0.0};
       p = multiply(pin.orientation, p);
-      p = multiply(p, inverse(pin.orientation));
+      p = multiply(p, back);
       p.y += pin.lift;
       copyComponents(p, pin.spheres[k]);
     }

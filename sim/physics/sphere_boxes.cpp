@@ -1,0 +1,46 @@
+#include "sim/physics/sphere_boxes.h"
+
+#include <algorithm>
+
+namespace lanivox {
+namespace {
+
+// Far more than a sphere centre's rounding error anywhere near the lane.
+constexpr double kBoxSlack = 0.01;
+
+SphereBox pinSphereBox(const PinState& pin) {
+  SphereBox box{{1e30, 1e30, 1e30}, {-1e30, -1e30, -1e30}};
+  for (int k = 0; k < kSpheresPerPin; ++k) {
+    const double centre[3] = {pin.spheres[k].x, pin.spheres[k].y, pin.spheres[k].z};
+    for (int axis = 0; axis < 3; ++axis) {
+      box.lo[axis] = std::min(box.lo[axis], centre[axis] - kSphereRadii[k] - kBoxSlack);
+      box.hi[axis] = std::max(box.hi[axis], centre[axis] + kSphereRadii[k] + kBoxSlack);
+    }
+  }
+  return box;
+}
+
+}  // namespace
+
+SphereBoxes pinSphereBoxes(const World& world) {
+  SphereBoxes boxes;
+  for (int i = 0; i < kPinCount; ++i) boxes[i] = pinSphereBox(world.pins[i]);
+  return boxes;
+}
+
+SphereBox ballSphereBox(const BallState& ball) {
+  const double r = kBallRadius + kBoxSlack;
+  return {{-r, ball.y - r, -r}, {r, ball.y + r, r}};
+}
+
+bool boxesMeet(const SphereBox& a, float ax, float az, const SphereBox& b, float bx, float bz) {
+  const double aBase[3] = {ax, 0, az};
+  const double bBase[3] = {bx, 0, bz};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (aBase[axis] + a.hi[axis] < bBase[axis] + b.lo[axis]) return false;
+    if (bBase[axis] + b.hi[axis] < aBase[axis] + a.lo[axis]) return false;
+  }
+  return true;
+}
+
+}  // namespace lanivox
