@@ -136,8 +136,7 @@ void tiltPins(World& world) {
   }
 }
 
-void collideBallWithPins(World& world, double ballSpeedTerm) {
-  const SphereBoxes box = pinSphereBoxes(world);
+void collideBallWithPins(World& world, double ballSpeedTerm, const SphereBoxes& box) {
   for (std::int16_t j = 0; j < kPinCount; ++j) {
     const PinState& pin = world.pins[j];
     if (pin.inPlay != 1) continue;
@@ -159,9 +158,7 @@ void collideBallWithPins(World& world, double ballSpeedTerm) {
   }
 }
 
-void collidePinPairs(World& world) {
-  // The sphere offsets stay as placed for the whole dispatch; only the base points move.
-  const SphereBoxes box = pinSphereBoxes(world);
+void collidePinPairs(World& world, const SphereBoxes& box) {
   for (std::int16_t j = 0; j < kPinCount; ++j) {
     if (world.pins[j].inPlay != 1) continue;
     for (std::int16_t k = 0; k < kPinCount; ++k) {
@@ -183,8 +180,10 @@ void stepPhysics(World& world) {
   const double ballSpeedTerm =
       (std::fabs(double{world.ball.vz}) + std::fabs(double{world.ball.vx})) *
       0.36363636363636365;
-  if (world.ball.active == 1) collideBallWithPins(world, ballSpeedTerm);
-  collidePinPairs(world);
+  // The sphere offsets stay as placed for the whole dispatch; only the base points move.
+  const SphereBoxes boxes = pinSphereBoxes(world);
+  if (world.ball.active == 1) collideBallWithPins(world, ballSpeedTerm, boxes);
+  collidePinPairs(world, boxes);
 }
 
 }  // namespace lanivox

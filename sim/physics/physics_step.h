@@ -1,6 +1,7 @@
 // One physics step of the whole world, and its stages.
 #pragma once
 
+#include "sim/physics/sphere_boxes.h"
 #include "sim/physics/world.h"
 
 namespace lanivox {
@@ -13,8 +14,9 @@ void movePins(World& world);
 // Tips the pins over by their tilt speeds.
 void tiltPins(World& world);
 // The ball against every pin in play: the deepest of a pin's four contacts gets the response.
-void collideBallWithPins(World& world, double ballSpeedTerm);
+// `boxes` bound the pins' spheres as placed for this dispatch.
+void collideBallWithPins(World& world, double ballSpeedTerm, const SphereBoxes& boxes);
 // Every ordered pair of pins in play.
-void collidePinPairs(World& world);
+void collidePinPairs(World& world, const SphereBoxes& boxes);
 
 }  // namespace lanivox
