@@ -18,6 +18,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
   # real X servers and input for the end-to-end tests
   xserver-xorg-core xserver-xorg-video-dummy xvfb xdotool x11-utils x11-xserver-utils
+  # fonts for the X server: SDL's message boxes draw their text with them
+  xfonts-base
 )
 
 missing=()

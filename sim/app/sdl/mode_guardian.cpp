@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace lanivox {
@@ -49,13 +50,30 @@ SavedScreen saveScreen(Display* display, Window root) {
   return saved;
 }
 
+// The root window's size now; the connection's own figures date from when it was opened.
+void currentScreenSize(Display* display, Window root, int& width, int& height) {
+  Window unusedRoot = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  XGetGeometry(display, root, &unusedRoot, &x, &y, &w, &h, &border, &depth);
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+}
+
+// Errors are reported on stderr and otherwise ignored: restore whatever can be restored.
+int reportXError(Display* display, XErrorEvent* error) {
+  char text[128];
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "lanesim mode guardian: %s\n", text);
+  return 0;
+}
+
 void restoreScreen(Display* display, Window root, SavedScreen& saved) {
   XRRScreenResources* resources = XRRGetScreenResources(display, root);
   if (!resources) return;
-  const int screen = DefaultScreen(display);
   // A CRTC may only be set within the screen, so grow the screen first if it was shrunk.
-  const int width = DisplayWidth(display, screen);
-  const int height = DisplayHeight(display, screen);
+  int width = 0, height = 0;
+  currentScreenSize(display, root, width, height);
   if (width < saved.width || height < saved.height) {
     XRRSetScreenSize(display, root, saved.width > width ? saved.width : width,
                      saved.height > height ? saved.height : height, saved.widthMm, saved.heightMm);
@@ -69,7 +87,8 @@ void restoreScreen(Display* display, Window root, SavedScreen& saved) {
     XRRSetCrtcConfig(display, resources, crtc.crtc, CurrentTime, crtc.x, crtc.y, crtc.mode, crtc.rotation,
                      crtc.outputs.data(), static_cast<int>(crtc.outputs.size()));
   }
-  if (DisplayWidth(display, screen) != saved.width || DisplayHeight(display, screen) != saved.height) {
+  currentScreenSize(display, root, width, height);
+  if (width != saved.width || height != saved.height) {
     XRRSetScreenSize(display, root, saved.width, saved.height, saved.widthMm, saved.heightMm);
   }
   XRRFreeScreenResources(resources);
@@ -88,6 +107,7 @@ void restoreScreen(Display* display, Window root, SavedScreen& saved) {
     close(devNull);
   }
 
+  XSetErrorHandler(reportXError);
   Display* display = XOpenDisplay(nullptr);
   int eventBase = 0;
   int errorBase = 0;
