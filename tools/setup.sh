@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   # the simulation: window, GL context, input, message boxes
   libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  # PNG pictures of the models (lanesim-snapshot)
+  libpng-dev
   # the replay tool's JSON output
   nlohmann-json3-dev
   # the configuration dialog, and a font for its text on the offscreen platform of the tests
