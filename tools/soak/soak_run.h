@@ -1,0 +1,22 @@
+// One soak run: seeded random input through the real tick (controls and physics), with the
+// world checked after every tick.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lanivox::soak {
+
+struct SoakResult {
+  std::uint64_t ticks = 0;        // ticks run (up to and including a failing one)
+  std::uint64_t physicsSteps = 0;
+  std::uint64_t racks = 0;
+  std::uint64_t throws = 0;       // ticks on which the ball was set rolling
+  std::uint64_t hash = 0;         // FNV-1a of the final world's JSON dump
+  std::optional<std::string> failure;  // "tick N: field: detail"
+};
+
+SoakResult runSoak(std::uint64_t seed, std::uint64_t ticks);
+
+}  // namespace lanivox::soak
