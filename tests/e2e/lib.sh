@@ -99,6 +99,21 @@ wait_until() {
 mode_is() { [ "$("$X_PROBE" mode)" = "$1" ]; }
 window_exists() { "$X_PROBE" window "$1" >/dev/null; }
 
+# Keys sent before the window has the keyboard focus go nowhere, as they would for a user.
+focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$("$X_PROBE" window "$1")" ]; }
+wait_focused() {
+  wait_until 10 window_exists "$1" || fail "no window titled '$1'"
+  wait_until 10 focused_on "$1" || fail "window '$1' never got the keyboard focus"
+}
+
+# A key held as long as a finger holds it: the controls sample the key table once a tick, so a
+# press and release that arrive together (xdotool key) could fall between two ticks.
+press() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
 # The count of one colour class in a region: colour_count red 0 0 1024 768
 colour_count() {
   local class=$1; shift

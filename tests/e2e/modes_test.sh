@@ -19,10 +19,9 @@ for case in "${cases[@]}"; do
   log "KTZ.cfg $values: expecting $expected, ending by $ending"
   start_lanesim
   wait_until 10 mode_is "$expected" || fail "mode is $("$X_PROBE" mode), expected $expected"
-  wait_until 10 window_exists Lanivox || fail "no Lanivox window"
-  sleep 0.3
+  wait_focused Lanivox
   case $ending in
-    escape) xdotool key Escape ;;
+    escape) press Escape ;;
     close) "$X_PROBE" close Lanivox ;;
     sigterm) kill -TERM "$lanesim_pid" ;;
     kill) kill -KILL "$lanesim_pid" ;;

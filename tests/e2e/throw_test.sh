@@ -9,7 +9,7 @@ prepare_run
 write_cfg 1 2 1 3  # 1024x768, 75 Hz
 start_lanesim
 wait_until 10 mode_is 1024x768@75 || fail "no switch to 1024x768"
-wait_until 10 window_exists Lanivox || fail "no Lanivox window"
+wait_focused Lanivox
 
 screen="0 0 1024 768"
 left_half="0 0 512 768"
@@ -51,12 +51,12 @@ wait_until 5 eval 'within "$(count red)" "$red0" 10 && within "$(count blue)" "$
 
 # C shows the spheres of every pin; a second press hides them again.
 [ "$(count yellow)" -eq 0 ] || fail "spheres shown before C"
-xdotool key c
+press c
 wait_until 5 eval '[ "$(count yellow)" -gt 1000 ]' || fail "C did not show the collision spheres"
-xdotool key c
+press c
 wait_until 5 eval '[ "$(count yellow)" -eq 0 ]' || fail "a second C did not hide them"
 
-xdotool key Escape
+press Escape
 wait_lanesim_exit 10
 [ "$exit_status" -eq 0 ] || fail "Escape gave status $exit_status"
 wait_until 5 mode_is "$desktop_mode" || fail "mode not restored: $("$X_PROBE" mode)"

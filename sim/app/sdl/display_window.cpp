@@ -74,6 +74,8 @@ bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* 
   // Showing the full-screen window is what switches the display's mode.
   SDL_ShowWindow(display.window);
   SDL_RaiseWindow(display.window);
+  // Without a window manager nothing else hands us the keyboard (say, after the config dialog).
+  SDL_SetWindowInputFocus(display.window);
   // The cursor stays hidden and every motion arrives as an offset, as if it were put back at
   // its home position after each read.
   SDL_SetRelativeMouseMode(SDL_TRUE);

@@ -33,8 +33,12 @@ void handleWindow(ControlState& state, const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_MINIMIZED:
       state.windowActive.store(0, std::memory_order_relaxed);
       break;
-    case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
+      // Only a mapped window can take the focus; with no window manager, no one else gives it.
+      if (SDL_Window* shown = SDL_GetWindowFromID(window.windowID)) SDL_SetWindowInputFocus(shown);
+      state.windowActive.store(1, std::memory_order_relaxed);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
       state.windowActive.store(1, std::memory_order_relaxed);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# No KTZ.cfg: lanesim starts the real config tool and shows nothing until it closes; the preset
+# picked there (Compatibility: 640x480, the display's own rate) is the mode lanesim opens in.
+source "$(dirname "$0")/lib.sh"
+[ -n "${CONFIG_TOOL:-}" ] && [ -x "$CONFIG_TOOL" ] || { echo "SKIP: config is not part of this build"; exit 77; }
+start_xorg
+prepare_run
+cp "$CONFIG_TOOL" "$run/config"
+start_lanesim
+wait_until 15 window_exists KTZConfig || fail "the config dialog did not appear"
+sleep 0.5
+window_exists Lanivox && fail "the Lanivox window opened while config runs"
+mode_is "$desktop_mode" || fail "mode changed while config runs"
+[ -e "$run/KTZ.cfg" ] && fail "KTZ.cfg exists before OK"
+
+# The dialog's fixed layout: Compatibility at (10, 240) 83x26, OK at (75, 292) 75x23.
+dialog=$("$X_PROBE" window KTZConfig)
+xdotool mousemove --window "$dialog" 50 253 click 1
+sleep 0.3
+xdotool mousemove --window "$dialog" 112 303 click 1
+wait_until 15 mode_is 640x480@60 || fail "mode is $("$X_PROBE" mode), expected 640x480@60 from the preset"
+[ -e "$run/KTZ.cfg" ] || fail "config wrote no KTZ.cfg"
+wait_focused Lanivox
+press Escape
+wait_lanesim_exit 10
+[ "$exit_status" -eq 0 ] || fail "Escape gave status $exit_status"
+log "PASS"
