@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the headless unit suites under AddressSanitizer with UndefinedBehaviorSanitizer
+# (build-asan/) and the threaded tests under ThreadSanitizer (build-tsan/), and runs them.
+# Any sanitizer report aborts its test program (-fno-sanitize-recover=all), so this fails on it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+# Suites without a display, GL or Qt, by the path of their program in the build folder.
+asan_tests=(
+  tests/common/common_tests
+  tests/math/math_tests
+  tests/physics/physics_tests
+  tests/app/app_core_tests
+  tests/replay/replay_tests
+  tests/model/model_format_tests
+  tests/faults/ktz_cfg_faults_tests
+  tests/fuzz/fuzz_regression_tests
+  tests/shell/shell_tests
+)
+tsan_tests=(
+  tests/threads/control_state_threads_tests
+  tests/shell/shell_tests
+)
+
+run_suite() {  # folder sanitizer test...
+  local folder=$1 sanitize=$2
+  shift 2
+  echo "== sanitizers: $sanitize in $folder"
+  cmake -S "$root" -B "$root/$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLANIVOX_SANITIZE="$sanitize" >/dev/null
+  local targets=()
+  for t in "$@"; do targets+=("$(basename "$t")"); done
+  cmake --build "$root/$folder" -j "$jobs" --target "${targets[@]}"
+  for t in "$@"; do
+    echo "-- $t"
+    # The suites look for their data relative to the build folder, as under CTest.
+    (cd "$root/$folder/$(dirname "$t")" && "./$(basename "$t")" --gtest_brief=1)
+  done
+}
+
+run_suite build-asan address,undefined "${asan_tests[@]}"
+run_suite build-tsan thread "${tsan_tests[@]}"
+echo "== sanitizers: no reports"
