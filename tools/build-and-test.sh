@@ -11,3 +11,5 @@ cmake --build "$root/build" -j "$jobs"
 
 echo "== tests"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+bash "$root/tools/sanitize-tests.sh"
+bash "$root/tools/fuzz.sh" 15
