@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Each preset of KTZ.cfg switches the display to its mode; every way of ending lanesim puts the
-# desktop's mode back: Escape, a close request, SIGTERM (all with status 0) and even SIGKILL.
+# desktop's mode back: Escape, a close request, Alt+F4, SIGTERM (all with status 0) and even
+# SIGKILL.
 source "$(dirname "$0")/lib.sh"
 start_xorg
 prepare_run
@@ -11,6 +12,7 @@ cases=(
   "1 2 1 3|1024x768@75|close"
   "1 2 1 5|1024x768@100|sigterm"
   "0 1 0 4|800x600@85|kill"
+  "1 1 1 3|800x600@75|altf4"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r values expected ending <<<"$case"
@@ -23,6 +25,7 @@ for case in "${cases[@]}"; do
   case $ending in
     escape) press Escape ;;
     close) "$X_PROBE" close Lanivox ;;
+    altf4) xdotool key alt+F4 ;;
     sigterm) kill -TERM "$lanesim_pid" ;;
     kill) kill -KILL "$lanesim_pid" ;;
   esac

@@ -62,13 +62,14 @@ void rgbAt(XImage* image, int x, int y, int& r, int& g, int& b) {
 int colours(Display* display, int x0, int y0, int x1, int y1) {
   XImage* image = grab(display, x0, y0, x1, y1);
   if (!image) return 1;
-  long black = 0, dark = 0, red = 0, green = 0, blue = 0, yellow = 0, other = 0;
+  long black = 0, dark = 0, white = 0, red = 0, green = 0, blue = 0, yellow = 0, other = 0;
   for (int y = 0; y < y1 - y0; ++y) {
     for (int x = 0; x < x1 - x0; ++x) {
       int r, g, b;
       rgbAt(image, x, y, r, g, b);
       if (r < 10 && g < 10 && b < 10) ++black;
       else if (r < 60 && g < 60 && b < 60) ++dark;
+      else if (r > 190 && g > 190 && b > 190) ++white;
       else if (r > 150 && g > 150 && b < 80) ++yellow;
       else if (r > 150 && g < 80 && b < 80) ++red;
       else if (g > 100 && r < 80 && b < 80) ++green;
@@ -77,8 +78,8 @@ int colours(Display* display, int x0, int y0, int x1, int y1) {
     }
   }
   XDestroyImage(image);
-  std::printf("black=%ld dark=%ld red=%ld green=%ld blue=%ld yellow=%ld other=%ld\n", black, dark, red, green,
-              blue, yellow, other);
+  std::printf("black=%ld dark=%ld white=%ld red=%ld green=%ld blue=%ld yellow=%ld other=%ld\n", black, dark, white,
+              red, green, blue, yellow, other);
   return 0;
 }
 
