@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sim/app/control_state.h"
-#include "sim/app/sdl/display_window.h"
+#include "sim/scene/gl_state.h"
 #include "sim/app/timer_tick.h"
 
 namespace lanivox {
@@ -63,7 +63,7 @@ class SceneTest : public ::testing::Test {
     ASSERT_NE(context_, nullptr) << SDL_GetError();
     // The program's own GL state and projection.
     fitViewport(kWidth, kHeight);
-    setupGLState(state_);
+    setupSceneGlState();
     startSimulation(state_, world_, 1);
     models_ = {&pin_, &pinShadow_, &sphere_, &sphereSmall_, &ball_, &shine_, &ballShadow_, &gutterShadow_, &lane_};
   }

@@ -52,7 +52,11 @@ void ReplayRunner::execute(const Command& command) {
                  [&](const Tick& t) {
                    for (std::uint64_t i = 0; i < t.count; ++i) onTimerTick(*state_, *world_);
                  },
-                 [&](const Dump&) { out_ << dumpJson(*state_, *world_).dump() << '\n'; },
+                 [&](const Dump&) {
+                   out_ << dumpJson(*state_, *world_).dump() << '\n';
+                   ++dumps_;
+                   if (dumpHook_) dumpHook_(dumps_, *state_, *world_);
+                 },
              },
              command);
 }

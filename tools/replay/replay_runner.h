@@ -1,6 +1,7 @@
 // Runs a replay script through the real controls and physics.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -14,6 +15,10 @@ class ReplayRunner {
  public:
   // Each dump goes to `out` as one line.
   explicit ReplayRunner(std::ostream& out);
+
+  // Called after each dump is printed, with the dump's number from 1.
+  using DumpHook = std::function<void(int dumpNumber, const ControlState&, const World&)>;
+  void onDump(DumpHook hook) { dumpHook_ = std::move(hook); }
 
   void run(const Script& script);
 
@@ -30,6 +35,8 @@ class ReplayRunner {
   std::ostream& out_;
   std::unique_ptr<ControlState> state_;
   std::unique_ptr<World> world_;
+  DumpHook dumpHook_;
+  int dumps_ = 0;
   std::uint32_t seed_ = 0;
   bool started_ = false;
 };

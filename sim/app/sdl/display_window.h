@@ -23,8 +23,8 @@ bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* 
 // after a partial open and when called twice.
 void closeDisplayWindow(DisplayWindow& display);
 
+// The scene's GL state, and the mouse buttons forgotten.
 bool setupGLState(ControlState& state);
-void fitViewport(int width, int height);
 void presentFrame(DisplayWindow& display);
 
 }  // namespace lanivox

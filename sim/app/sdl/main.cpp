@@ -17,29 +17,12 @@
 #include "sim/app/shell/snapshot_buffer.h"
 #include "sim/app/shell/tick_thread.h"
 #include "sim/app/timer_tick.h"
-#include "sim/model/ms3d_model.h"
 #include "sim/physics/world.h"
 #include "sim/scene/scene.h"
+#include "sim/scene/scene_models.h"
 
 namespace lanivox {
 namespace {
-
-// The nine models, in load order, each with the scene's handle it fills.
-struct ModelFile {
-  const char* path;
-  Model* SceneModels::*handle;
-};
-constexpr std::array<ModelFile, 9> kModelFiles{{
-    {"data/Pin.ms3d", &SceneModels::pinModel},
-    {"data/PinShadow.ms3d", &SceneModels::pinShadowModel},
-    {"data/CollisionSphere.ms3d", &SceneModels::collisionSphereModel},
-    {"data/CollisionSphere_small.ms3d", &SceneModels::collisionSphereSmallModel},
-    {"data/Ball.ms3d", &SceneModels::ballModel},
-    {"data/BallShine.ms3d", &SceneModels::ballShineModel},
-    {"data/BallShadow.ms3d", &SceneModels::ballShadowModel},
-    {"data/GutterShadow.ms3d", &SceneModels::gutterShadowModel},
-    {"data/Lane.ms3d", &SceneModels::laneModel},
-}};
 
 class SdlDisplayPlatform : public DisplayPlatform {
  public:
@@ -68,16 +51,12 @@ int run() {
   state->quitRequested.store(0);
 
   // Load the nine models; the first failure ends start-up.
-  std::array<std::unique_ptr<Ms3dModel>, kModelFiles.size()> models;
-  SceneModels scene;
-  for (std::size_t i = 0; i < kModelFiles.size(); ++i) {
-    models[i] = std::make_unique<Ms3dModel>();
-    scene.*kModelFiles[i].handle = models[i].get();
-    if (!models[i]->load(kModelFiles[i].path)) {
-      showMessage(MessageIcon::kError, "Error", "Couldn't load the model data\\model.ms3d");
-      return kExitModelLoadFailed;
-    }
+  LoadedSceneModels models;
+  if (!loadSceneModels(models)) {
+    showMessage(MessageIcon::kError, "Error", "Couldn't load the model data\\model.ms3d");
+    return kExitModelLoadFailed;
   }
+  const SceneModels& scene = models.handles;
 
   DisplayWindow display;
   SdlDisplayPlatform platform(display, *state);
@@ -93,7 +72,7 @@ int run() {
   // Relative mouse mode already holds the cursor at home; the rest of the first rack.
   startSimulation(*state, *world, static_cast<std::uint32_t>(std::time(nullptr)));
   // Textures need the context, which exists only now.
-  for (auto& model : models) model->uploadTextures();
+  uploadSceneTextures(models);
 
   // The tick thread owns the world from here on; the frame draws from what it publishes.
   auto snapshots = std::make_unique<SnapshotBuffer<WorldSnapshot>>();

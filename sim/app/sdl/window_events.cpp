@@ -3,6 +3,7 @@
 #include "sim/app/input_recording.h"
 #include "sim/app/sdl/display_window.h"
 #include "sim/app/shell/key_map.h"
+#include "sim/scene/gl_state.h"
 
 namespace lanivox {
 namespace {

@@ -1,0 +1,24 @@
+// The nine models of the scene, loaded from data/ in the current folder.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "sim/model/ms3d_model.h"
+#include "sim/scene/scene.h"
+
+namespace lanivox {
+
+struct LoadedSceneModels {
+  std::array<std::unique_ptr<Ms3dModel>, 9> owned;  // in load order
+  SceneModels handles;
+};
+
+// Loads "data/Pin.ms3d" … "data/Lane.ms3d" in their order; the first that fails ends the
+// loading (the ones after it are not tried) and makes it return false.
+bool loadSceneModels(LoadedSceneModels& models);
+
+// Needs a current GL context.
+void uploadSceneTextures(LoadedSceneModels& models);
+
+}  // namespace lanivox

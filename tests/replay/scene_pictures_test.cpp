@@ -1,0 +1,125 @@
+// lanesim-replay --png on a real GL context (an X server of the test's own), run in the build
+// folder beside the generated data/.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const { return &rgb[3 * (std::size_t(y) * width + x)]; }
+};
+
+Picture readPng(const fs::path& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  return picture;
+}
+
+// Pixels of the pins' white (bright, colourless) and of the ball's purple.
+int countWhite(const Picture& p) {
+  int n = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const unsigned char* c = p.at(x, y);
+      n += c[0] > 200 && c[1] > 200 && c[2] > 200;
+    }
+  }
+  return n;
+}
+int countPurple(const Picture& p) {
+  int n = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const unsigned char* c = p.at(x, y);
+      n += c[2] > 90 && c[2] > c[1] + 50 && c[0] > c[1] + 20;
+    }
+  }
+  return n;
+}
+
+struct ReplayRun {
+  int status;
+  std::string out;
+};
+
+ReplayRun replay(const std::string& arguments, const std::string& script) {
+  const fs::path scriptFile = fs::path(::testing::TempDir()) / "pictures.replay";
+  std::ofstream(scriptFile) << script;
+  const std::string command =
+      std::string(REPLAY_PROGRAM) + " " + arguments + " " + scriptFile.string() + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  return {WEXITSTATUS(pclose(pipe)), out};
+}
+
+const char* kThrow =
+    "seed 1\nmouse -100\ntick 130\nmouse 52\ntick 1\ndump\nclick left\ntick 700\ndump\n";
+
+class ScenePictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(::testing::TempDir()) / "lanesim-pictures";
+    fs::remove_all(folder_);
+  }
+  fs::path folder_;
+};
+
+TEST_F(ScenePictures, OnePicturePerDumpShowingTheRackAndTheThrow) {
+  const ReplayRun run = replay("--png " + folder_.string(), kThrow);
+  ASSERT_EQ(run.status, 0) << run.out;
+  const Picture racked = readPng(folder_ / "dump-0001.png");
+  const Picture struck = readPng(folder_ / "dump-0002.png");
+  ASSERT_EQ(racked.width, 1024);
+  ASSERT_EQ(racked.height, 768);
+  ASSERT_EQ(struck.width, 1024);
+  EXPECT_FALSE(fs::exists(folder_ / "dump-0003.png"));
+
+  // Ten standing pins and the ball at the start are plainly there.
+  EXPECT_GT(countWhite(racked), 20000);
+  EXPECT_GT(countPurple(racked), 3000);
+  // 700 ticks later the ball has rolled into the pins and on toward the pit: it looks smaller.
+  EXPECT_LT(countPurple(struck), countPurple(racked) / 2);
+  EXPECT_NE(racked.rgb, struck.rgb);
+}
+
+TEST_F(ScenePictures, PicturesDoNotChangeTheSimulation) {
+  const ReplayRun plain = replay("", kThrow);
+  const ReplayRun drawn = replay("--png " + folder_.string(), kThrow);
+  ASSERT_EQ(drawn.status, 0) << drawn.out;
+  EXPECT_EQ(plain.out, drawn.out);
+}
+
+TEST_F(ScenePictures, MissingModelsAreAnError) {
+  const fs::path empty = fs::path(::testing::TempDir()) / "no-data-here";
+  fs::create_directories(empty);
+  const fs::path before = fs::current_path();
+  fs::current_path(empty);
+  const ReplayRun run = replay("--png " + folder_.string(), kThrow);
+  fs::current_path(before);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.out.find("cannot load the models"), std::string::npos) << run.out;
+}
+
+}  // namespace

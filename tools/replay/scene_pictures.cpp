@@ -1,0 +1,62 @@
+#include "tools/replay/scene_pictures.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "sim/scene/gl_state.h"
+#include "sim/scene/scene.h"
+#include "sim/scene/scene_models.h"
+#include "tools/snapshot/gl_offscreen.h"
+
+namespace lanivox::replay {
+
+struct ScenePictures::Parts {
+  std::string folder;
+  LoadedSceneModels models;
+  std::unique_ptr<snapshot::GlOffscreen> gl;
+};
+
+ScenePictures::ScenePictures(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+ScenePictures::~ScenePictures() = default;
+
+std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, std::string& error) {
+  auto parts = std::make_unique<Parts>();
+  parts->folder = folder;
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) {
+    error = "cannot make " + folder + ": " + made.message();
+    return nullptr;
+  }
+  // As lanesim does it: the models first, then the context, then their textures.
+  if (!loadSceneModels(parts->models)) {
+    error = "cannot load the models from data/ in the current folder";
+    return nullptr;
+  }
+  parts->gl = std::make_unique<snapshot::GlOffscreen>(kWidth, kHeight);
+  if (!parts->gl->ok()) {
+    error = "no GL context: " + parts->gl->error();
+    return nullptr;
+  }
+  fitViewport(kWidth, kHeight);
+  setupSceneGlState();
+  uploadSceneTextures(parts->models);
+  return std::unique_ptr<ScenePictures>(new ScenePictures(std::move(parts)));
+}
+
+bool ScenePictures::write(int index, const ControlState& state, const World& world,
+                          std::string& error) {
+  const SceneView view{state.cameraPitch.load(std::memory_order_relaxed),
+                       state.showCollisionSpheres.load(std::memory_order_relaxed)};
+  renderScene(parts_->models.handles, snapshotOf(world), world.gutterRollPath, view);
+  char name[32];
+  std::snprintf(name, sizeof name, "dump-%04d.png", index);
+  const std::string path = (std::filesystem::path(parts_->folder) / name).string();
+  if (!snapshot::writePng(path, kWidth, kHeight, parts_->gl->readPixels())) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lanivox::replay

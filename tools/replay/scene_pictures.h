@@ -1,0 +1,32 @@
+// Pictures of the scene for lanesim-replay's --png: the program's own drawing, on a hidden
+// window's GL context, one PNG for each dump.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "sim/app/control_state.h"
+#include "sim/physics/world.h"
+
+namespace lanivox::replay {
+
+class ScenePictures {
+ public:
+  static constexpr int kWidth = 1024;
+  static constexpr int kHeight = 768;
+
+  // Loads the models from data/ in the current folder and makes the GL context; on failure
+  // returns null and says why in `error`.
+  static std::unique_ptr<ScenePictures> open(const std::string& folder, std::string& error);
+  ~ScenePictures();
+
+  // Draws the world as lanesim would and writes folder/dump-NNNN.png (NNNN = `index`, from 1).
+  bool write(int index, const ControlState& state, const World& world, std::string& error);
+
+ private:
+  struct Parts;
+  explicit ScenePictures(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace lanivox::replay
