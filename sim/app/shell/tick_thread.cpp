@@ -1,5 +1,8 @@
 #include "sim/app/shell/tick_thread.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <cerrno>
 #include <ctime>
 
@@ -13,6 +16,15 @@ timespec toTimespec(std::int64_t ns) {
   t.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
   t.tv_nsec = static_cast<long>(ns % 1'000'000'000);
   return t;
+}
+
+// The tick must keep its 1 ms beat while the frame loop (and a software renderer's threads)
+// keep every core busy. Where the system allows it, the tick runs at a real-time priority;
+// it needs a few microseconds a millisecond. Refused (no privilege), it keeps the normal one.
+void raisePriority() {
+  sched_param param{};
+  param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
 }  // namespace
@@ -37,6 +49,7 @@ void TickThread::stop() {
 }
 
 void TickThread::run() {
+  raisePriority();
   std::int64_t deadline = monotonicNowNs() + kTickPeriodNs;
   while (!stopping_.load(std::memory_order_relaxed)) {
     const timespec wake = toTimespec(deadline);
