@@ -31,8 +31,9 @@ run_suite() {  # folder sanitizer test...
   local folder=$1 sanitize=$2
   shift 2
   echo "== sanitizers: $sanitize in $folder"
-  cmake -S "$root" -B "$root/$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLANIVOX_SANITIZE="$sanitize" >/dev/null
+  # -O1 and line tables only: what the sanitizers need for speed and stacks, and quick to build.
+  cmake -S "$root" -B "$root/$folder" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DLANIVOX_SANITIZE="$sanitize" >/dev/null
   local targets=()
   for t in "$@"; do targets+=("$(basename "$t")"); done
   cmake --build "$root/$folder" -j "$jobs" --target "${targets[@]}"
