@@ -46,4 +46,10 @@ run_suite() {  # folder sanitizer test...
 
 run_suite build-asan address,undefined "${asan_tests[@]}"
 run_suite build-tsan thread "${tsan_tests[@]}"
+
+# The whole program under ThreadSanitizer: a game of throws, steering and re-racks by real
+# mouse and keys on a private X server (needs root and Xorg, like the other end-to-end tests).
+echo "== sanitizers: thread, lanesim end to end"
+cmake --build "$root/build-tsan" -j "$jobs" --target lanesim x_probe make_e2e_data
+ctest --test-dir "$root/build-tsan" -R '^e2e_throw$' --output-on-failure
 echo "== sanitizers: no reports"
