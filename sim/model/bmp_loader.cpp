@@ -33,7 +33,8 @@ bool declaredSizeIsSane(std::span<const std::uint8_t> b) {
     height = le32(&b[22]);
   }
   if (height < 0) height = -height;  // top-down rows
-  return width > 0 && height > 0 && width <= kMaxBmpSide && height <= kMaxBmpSide;
+  return width > 0 && height > 0 && width <= kMaxBmpSide && height <= kMaxBmpSide &&
+         width * height <= kMaxBmpPixels;
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ struct BmpImage {
 
 // Larger sides are refused: no GL implementation takes them as one texture.
 inline constexpr std::int32_t kMaxBmpSide = 16384;
+// So are pictures of more pixels than a 4096 x 4096 texture: decoding one takes the decoder's
+// surface, its 24-bit copy and ours at once, and a header may claim any size it likes.
+inline constexpr std::int64_t kMaxBmpPixels = std::int64_t{4096} * 4096;
 inline constexpr std::size_t kMaxBmpFileSize = std::size_t{64} << 20;
 
 // `decodedBitsPerPixel`, when given, receives the bit depth SDL decoded the file at.

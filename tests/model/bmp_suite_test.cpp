@@ -128,6 +128,16 @@ TEST(BmpLoader, RefusesAbsurdSizesBeforeDecoding) {
   EXPECT_EQ(topDown->height, 2);
   EXPECT_FALSE(decodeBmp({}).has_value());
   EXPECT_FALSE(loadBmp(nullptr).has_value());
+
+  // Whole, well-formed pictures on either side of the pixel limit.
+  const std::int32_t side = 4096;
+  ASSERT_EQ(std::int64_t{side} * side, kMaxBmpPixels);
+  const std::vector<std::uint8_t> allowed = encodeBmp24(side, side, std::vector<std::uint8_t>(std::size_t{3} * side * side, 7));
+  const std::optional<BmpImage> largest = decodeBmp(allowed);
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(largest->width, side);
+  const std::vector<std::uint8_t> tooMany = encodeBmp24(side + 1, side, std::vector<std::uint8_t>(std::size_t{3} * (side + 1) * side, 7));
+  EXPECT_FALSE(decodeBmp(tooMany).has_value());
   EXPECT_FALSE(loadBmp("/nonexistent/file.bmp").has_value());
 }
 
