@@ -53,6 +53,9 @@ wait_until 5 eval 'within "$(count red)" "$red0" 10 && within "$(count blue)" "$
 [ "$(count yellow)" -eq 0 ] || fail "spheres shown before C"
 press c
 wait_until 5 eval '[ "$(count yellow)" -gt 1000 ]' || fail "C did not show the collision spheres"
+# The controls see keys once a tick: the release must reach a tick before the next press does,
+# also when the program is slow to take its events (as under a sanitizer).
+sleep 0.5
 press c
 wait_until 5 eval '[ "$(count yellow)" -eq 0 ]' || fail "a second C did not hide them"
 
