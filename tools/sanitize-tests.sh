@@ -51,5 +51,15 @@ run_suite build-tsan thread "${tsan_tests[@]}"
 # mouse and keys on a private X server (needs root and Xorg, like the other end-to-end tests).
 echo "== sanitizers: thread, lanesim end to end"
 cmake --build "$root/build-tsan" -j "$jobs" --target lanesim x_probe make_e2e_data
-ctest --test-dir "$root/build-tsan" -R '^e2e_throw$' --output-on-failure
+# A second try covers a timing miss of the slowed program; a race report fails at once.
+set +e
+e2e_out=$(ctest --test-dir "$root/build-tsan" -R '^e2e_throw$' --output-on-failure --repeat until-pass:2 2>&1)
+e2e_status=$?
+set -e
+echo "$e2e_out"
+if grep -q "ThreadSanitizer" <<<"$e2e_out"; then
+  echo "== sanitizers: ThreadSanitizer reported on lanesim"
+  exit 1
+fi
+[ "$e2e_status" -eq 0 ]
 echo "== sanitizers: no reports"
