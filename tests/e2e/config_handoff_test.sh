@@ -22,7 +22,7 @@ sleep 0.3
 xdotool mousemove --window "$dialog" 112 303 click 1
 wait_until 15 mode_is 640x480@60 || fail "mode is $("$X_PROBE" mode), expected 640x480@60 from the preset"
 [ -e "$run/KTZ.cfg" ] || fail "config wrote no KTZ.cfg"
-wait_focused Lanivox
+wait_running
 press Escape
 wait_lanesim_exit 10
 [ "$exit_status" -eq 0 ] || fail "Escape gave status $exit_status"
@@ -41,7 +41,7 @@ dialog=$("$X_PROBE" window KTZConfig)
 xdotool mousemove --window "$dialog" 193 303 click 1  # Cancel at (156, 292) 75x23
 wait_until 15 mode_is 1024x768@75 || fail "mode is $("$X_PROBE" mode) after Cancel, expected 1024x768@75"
 [ -e "$run/KTZ.cfg" ] && fail "Cancel wrote a KTZ.cfg"
-wait_focused Lanivox
+wait_running
 press Escape
 wait_lanesim_exit 10
 [ "$exit_status" -eq 0 ] || fail "Escape gave status $exit_status"

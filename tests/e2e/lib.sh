@@ -106,6 +106,15 @@ wait_focused() {
   wait_until 10 focused_on "$1" || fail "window '$1' never got the keyboard focus"
 }
 
+# lanesim runs its controls once the window is up and the scene drawn: keys pressed while it
+# still starts (uploading textures) reach it all at once and fall between two ticks.
+wait_running() {
+  wait_focused Lanivox
+  # The test models' red pins, in the part of the screen every mode has.
+  wait_until 10 eval '[ "$(colour_count red 0 0 640 480)" -gt 1000 ]' ||
+    fail "lanesim draws no pins: $("$X_PROBE" colours 0 0 640 480)"
+}
+
 # A key held as long as a finger holds it: the controls sample the key table once a tick, so a
 # press and release that arrive together (xdotool key) could fall between two ticks.
 press() {

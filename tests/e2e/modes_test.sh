@@ -21,7 +21,7 @@ for case in "${cases[@]}"; do
   log "KTZ.cfg $values: expecting $expected, ending by $ending"
   start_lanesim
   wait_until 10 mode_is "$expected" || fail "mode is $("$X_PROBE" mode), expected $expected"
-  wait_focused Lanivox
+  wait_running
   case $ending in
     escape) press Escape ;;
     close) "$X_PROBE" close Lanivox ;;
