@@ -11,13 +11,13 @@
 #include "sim/model/format/ms3d_writer.h"
 #include "sim/model/ms3d_model.h"
 #include "sim/model/textures.h"
-#include "tests/model/gl_test_context.h"
+#include "sim/app/offscreen/gl_offscreen.h"
+#include "sim/scene/gl_state.h"
 
 namespace lanivox {
 namespace {
 
 namespace fs = std::filesystem;
-using test::GlTestContext;
 
 // A 3 x 2 texture: its rows are 9 bytes, which GL's default unpack alignment of 4 would misread.
 // Bottom row red, green, blue; top row white, black, yellow.
@@ -105,7 +105,7 @@ class GlDrawing : public ScratchFolder {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  GlTestContext gl{48, 32};
+  GlOffscreen gl{48, 32};
 };
 
 TEST_F(GlDrawing, TexturedMeshShowsItsImageUprightForAnyWidth) {
@@ -225,7 +225,7 @@ TEST_F(GlDrawing, TextureNamesComeFromTheFilesUnderData) {
 TEST(GeneratedScene, PinBallAndDeckShowWhereTheyStand) {
   const fs::path previous = fs::current_path();
   fs::current_path(fs::path(LANIVOX_GENERATED_DATA_DIR).parent_path());
-  GlTestContext gl(320, 240);
+  GlOffscreen gl(320, 240);
   ASSERT_TRUE(gl.ok()) << gl.error();
   Ms3dModel lane, pin, ball;
   ASSERT_TRUE(lane.load("data/Lane.ms3d"));
@@ -234,23 +234,9 @@ TEST(GeneratedScene, PinBallAndDeckShowWhereTheyStand) {
   for (Ms3dModel* m : {&lane, &pin, &ball}) m->uploadTextures();
   fs::current_path(previous);
 
-  glEnable(GL_TEXTURE_2D);
-  glShadeModel(GL_SMOOTH);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_NORMALIZE);
-  const GLfloat white[] = {1, 1, 1, 1};
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
-  glEnable(GL_LIGHT1);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, 320.0 / 240.0, 1.0, 1200.0);
-  glMatrixMode(GL_MODELVIEW);
-  glClearColor(0, 0, 0, 0.5f);
+  // The simulation's own GL state and projection.
+  fitViewport(320, 240);
+  setupSceneGlState();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   gluLookAt(10.0, 1.0, 75.0, 10.0, 0.0, 0.0, 0.0, 1.0, 0.0);

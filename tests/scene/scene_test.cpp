@@ -3,7 +3,6 @@
 #include "sim/scene/scene.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "sim/app/control_state.h"
+#include "sim/app/offscreen/gl_offscreen.h"
 #include "sim/scene/gl_state.h"
 #include "sim/app/timer_tick.h"
 
@@ -55,32 +55,18 @@ class SceneTest : public ::testing::Test {
   static constexpr int kHeight = 240;
 
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    window_ = SDL_CreateWindow("scene test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    ASSERT_NE(context_, nullptr) << SDL_GetError();
+    ASSERT_TRUE(gl_.ok()) << gl_.error();
     // The program's own GL state and projection.
     fitViewport(kWidth, kHeight);
     setupSceneGlState();
     startSimulation(state_, world_, 1);
     models_ = {&pin_, &pinShadow_, &sphere_, &sphereSmall_, &ball_, &shine_, &ballShadow_, &gutterShadow_, &lane_};
   }
-  void TearDown() override {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
 
   // Draws `snapshot` and counts the pixels of colour `c`.
   int draw(const WorldSnapshot& snapshot, const SceneView& view, Rgb c) {
     EXPECT_TRUE(renderScene(models_, snapshot, world_.gutterRollPath, view));
-    glFinish();
-    std::vector<unsigned char> rgb(3 * kWidth * kHeight);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const std::vector<std::uint8_t> rgb = gl_.readPixels();
     int count = 0;
     for (std::size_t i = 0; i < rgb.size(); i += 3) {
       bool same = true;
@@ -91,6 +77,7 @@ class SceneTest : public ::testing::Test {
   }
   WorldSnapshot racked() const { return snapshotOf(world_); }
 
+  GlOffscreen gl_{kWidth, kHeight};
   ControlState state_;
   World world_;
   PlainModel pin_ = box({-1.5f, -7.5f, -1.5f}, {1.5f, 7.5f, 1.5f}, kRed);
@@ -103,8 +90,6 @@ class SceneTest : public ::testing::Test {
   PlainModel gutterShadow_ = box({-5, 0, -5}, {5, 0.01f, 5}, kMagenta);
   PlainModel lane_ = box({-40, -40, -80}, {40, 0, 60}, kGreen);
   SceneModels models_;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
 };
 
 TEST_F(SceneTest, OnlyPinsInPlayAreDrawnWithTheirShadowsAndSpheres) {

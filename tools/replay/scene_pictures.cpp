@@ -6,14 +6,14 @@
 #include "sim/scene/gl_state.h"
 #include "sim/scene/scene.h"
 #include "sim/scene/scene_models.h"
-#include "tools/snapshot/gl_offscreen.h"
+#include "sim/app/offscreen/gl_offscreen.h"
 
 namespace lanivox::replay {
 
 struct ScenePictures::Parts {
   std::string folder;
   LoadedSceneModels models;
-  std::unique_ptr<snapshot::GlOffscreen> gl;
+  std::unique_ptr<GlOffscreen> gl;
 };
 
 ScenePictures::ScenePictures(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -33,7 +33,7 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
     error = "cannot load the models from data/ in the current folder";
     return nullptr;
   }
-  parts->gl = std::make_unique<snapshot::GlOffscreen>(kWidth, kHeight);
+  parts->gl = std::make_unique<GlOffscreen>(kWidth, kHeight);
   if (!parts->gl->ok()) {
     error = "no GL context: " + parts->gl->error();
     return nullptr;
@@ -52,7 +52,7 @@ bool ScenePictures::write(int index, const ControlState& state, const World& wor
   char name[32];
   std::snprintf(name, sizeof name, "dump-%04d.png", index);
   const std::string path = (std::filesystem::path(parts_->folder) / name).string();
-  if (!snapshot::writePng(path, kWidth, kHeight, parts_->gl->readPixels())) {
+  if (!writePng(path, kWidth, kHeight, parts_->gl->readPixels())) {
     error = "cannot write " + path;
     return false;
   }

@@ -15,7 +15,7 @@
 
 #include "sim/model/ms3d_model.h"
 #include "sim/scene/gl_state.h"
-#include "tools/snapshot/gl_offscreen.h"
+#include "sim/app/offscreen/gl_offscreen.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  lanivox::snapshot::GlOffscreen gl(width, height);
+  lanivox::GlOffscreen gl(width, height);
   if (!gl.ok()) {
     std::fprintf(stderr, "lanesim-snapshot: no GL context: %s\n", gl.error().c_str());
     return 1;
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   lanivox::setupSceneGlState();
   const int status = drawModel(args[0].c_str());
   if (status != 0) return status;
-  if (!lanivox::snapshot::writePng(args[1], width, height, gl.readPixels())) {
+  if (!lanivox::writePng(args[1], width, height, gl.readPixels())) {
     std::fprintf(stderr, "lanesim-snapshot: cannot write %s\n", args[1].c_str());
     return 1;
   }

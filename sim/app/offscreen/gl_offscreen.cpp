@@ -1,5 +1,4 @@
-// GlOffscreen and PNG output for the snapshot tool.
-#include "tools/snapshot/gl_offscreen.h"
+#include "sim/app/offscreen/gl_offscreen.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -7,7 +6,7 @@
 
 #include <cstring>
 
-namespace lanivox::snapshot {
+namespace lanivox {
 
 GlOffscreen::GlOffscreen(int w, int h) : width(w), height(h) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -19,14 +18,18 @@ GlOffscreen::GlOffscreen(int w, int h) : width(w), height(h) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  window_ = SDL_CreateWindow("lanesim-snapshot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow("lanivox offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window_) {
     error_ = SDL_GetError();
     return;
   }
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) error_ = SDL_GetError();
+  if (!context_) {
+    error_ = SDL_GetError();
+    return;
+  }
+  glViewport(0, 0, w, h);
 }
 
 GlOffscreen::~GlOffscreen() {
@@ -43,9 +46,19 @@ std::vector<std::uint8_t> GlOffscreen::readPixels() const {
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
   std::vector<std::uint8_t> topDown(bottomUp.size());
   const std::size_t row = std::size_t(3 * width);
-  for (int y = 0; y < height; ++y)
+  for (int y = 0; y < height; ++y) {
     std::memcpy(&topDown[row * std::size_t(y)], &bottomUp[row * std::size_t(height - 1 - y)], row);
+  }
   return topDown;
+}
+
+std::array<int, 3> GlOffscreen::pixel(int x, int y) const {
+  unsigned char rgb[3] = {0, 0, 0};
+  glFinish();
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  return {rgb[0], rgb[1], rgb[2]};
 }
 
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
@@ -58,4 +71,4 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
-}  // namespace lanivox::snapshot
+}  // namespace lanivox
