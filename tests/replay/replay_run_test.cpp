@@ -1,6 +1,8 @@
 // The replay program end to end: real scripts through the real controls and physics.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -24,7 +26,10 @@ struct ProgramResult {
 ProgramResult runProgram(const std::string& arguments, const std::string& input = "") {
   std::string command = std::string(REPLAY_PROGRAM) + " " + arguments;
   if (!input.empty()) {
-    const std::string inputFile = ::testing::TempDir() + "replay-input.txt";
+    // One file per test and process: CTest runs the tests side by side.
+    const std::string inputFile = ::testing::TempDir() + "replay-input-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                  "-" + std::to_string(::getpid()) + ".txt";
     std::ofstream(inputFile) << input;
     command += " < " + inputFile;
   }
