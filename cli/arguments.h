@@ -1,0 +1,62 @@
+// What every command-line program here shares: strict parsing of numeric option values, and
+// the conventions for --help, --version and a bad command line.
+//
+// Conventions:
+//   --help     prints the usage to standard output, exit status 0
+//   --version  prints "PROGRAM VERSION" to standard output, exit status 0
+//   a bad command line (unknown option, missing or bad value) prints one line
+//   "PROGRAM: message" to standard error, exit status 2, before any work is done.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lanivox::cli {
+
+// A parsed value, or the reason it was refused (a phrase such as "'1x' is not a whole number",
+// ready to follow the option's name).
+template <class T>
+struct Parsed {
+  T value{};
+  std::string error;  // empty when value holds the parsed value
+  explicit operator bool() const { return error.empty(); }
+};
+
+// The whole of `text` as a decimal integer in [min, max]: an optional '-' and digits only; no
+// '+', no spaces, nothing after the digits.
+Parsed<std::int64_t> parseInteger(std::string_view text, std::int64_t min, std::int64_t max);
+Parsed<std::uint64_t> parseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max);
+
+// The whole of `text` as a finite decimal number in [min, max] ("2", "0.5", "1e3"); no '+', no
+// spaces, no "nan" or "inf", nothing after the number.
+Parsed<double> parseNumber(std::string_view text, double min, double max);
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+// "WxH": two whole numbers in [1, maxSide] joined by a lower-case 'x'.
+Parsed<Size> parseSize(std::string_view text, int maxSide);
+
+// `text` with control bytes, DEL and backslashes written as escapes (\n, \t, \\, \xNN), so
+// that a name read from a file or the command line prints on one line as what it is.
+std::string printable(std::string_view text);
+
+// The project's version, "MAJOR.MINOR.PATCH".
+std::string_view version();
+
+// The standard options: "--help" prints `usage` to standard output, "--version" prints
+// "PROGRAM VERSION"; either then gives the exit status (0, or 1 when standard output cannot
+// be written). Anything else gives nothing.
+std::optional<int> standardOption(std::string_view arg, std::string_view program,
+                                  std::string_view usage);
+
+// Prints "PROGRAM: message" as one line on standard error and returns 2, the exit status of a
+// bad command line. The message is printed as given: pass text from the command line through
+// printable() (the parsers' errors already are).
+int usageError(std::string_view program, std::string_view message);
+
+}  // namespace lanivox::cli
