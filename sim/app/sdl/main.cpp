@@ -14,6 +14,7 @@
 #include "sim/app/sdl/window_events.h"
 #include "sim/app/shell/config_launch.h"
 #include "sim/app/shell/display_choice.h"
+#include "sim/app/shell/options.h"
 #include "sim/app/shell/snapshot_buffer.h"
 #include "sim/app/shell/tick_thread.h"
 #include "sim/app/timer_tick.h"
@@ -42,7 +43,8 @@ class SdlDisplayPlatform : public DisplayPlatform {
   ControlState& state_;
 };
 
-int run() {
+int run(const LanesimOptions& options) {
+  (void)options;
   startModeGuardian();
 
   // Both live for the whole run; the tick thread and the frame loop share them.
@@ -118,4 +120,8 @@ int run() {
 }  // namespace
 }  // namespace lanivox
 
-int main(int, char**) { return lanivox::run(); }
+int main(int argc, char** argv) {
+  const lanivox::ParsedOptions parsed = lanivox::parseLanesimOptions(argc, argv);
+  if (parsed.outcome != lanivox::OptionsOutcome::kRun) return lanivox::finishWithoutRunning(parsed);
+  return lanivox::run(parsed.options);
+}

@@ -1,0 +1,188 @@
+#include "sim/app/shell/options.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#ifndef LANIVOX_VERSION
+#define LANIVOX_VERSION "unknown"
+#endif
+
+namespace lanivox {
+namespace {
+
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 16384;
+
+// Digits only, no sign, no spaces, in [min, max].
+std::optional<int> parseSide(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.front() == '-' || text.front() == '+') {
+    return std::nullopt;
+  }
+  if (value < kMinWindowSide || value > kMaxWindowSide) return std::nullopt;
+  return value;
+}
+
+std::optional<WindowSize> parseWindowSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const std::optional<int> width = parseSide(text.substr(0, x));
+  const std::optional<int> height = parseSide(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return WindowSize{*width, *height};
+}
+
+enum class Value { kNone, kOptional, kRequired };
+
+// One option: its name, its value's placeholder, the line --help shows, and what it sets.
+// `apply` returns an empty string, or what is wrong with the value.
+struct OptionSpec {
+  std::string_view name;
+  Value value;
+  std::string_view placeholder;
+  std::string_view help;
+  std::string (*apply)(LanesimOptions& options, std::optional<std::string_view> value);
+};
+
+std::string chooseDisplay(LanesimOptions& options, DisplayKind kind) {
+  if (options.display != DisplayKind::kModeSwitch && options.display != kind) {
+    return "--windowed and --desktop exclude each other";
+  }
+  options.display = kind;
+  return {};
+}
+
+const std::array kOptions{
+    OptionSpec{"--windowed", Value::kOptional, "WxH",
+               "play in a resizable window (1024x768 unless given), no mode switch",
+               [](LanesimOptions& o, std::optional<std::string_view> value) -> std::string {
+                 if (value) {
+                   const std::optional<WindowSize> size = parseWindowSize(*value);
+                   if (!size) return "bad window size '" + std::string(*value) + "' for --windowed (WxH, e.g. 1280x720)";
+                   o.windowSize = *size;
+                 }
+                 return chooseDisplay(o, DisplayKind::kWindowed);
+               }},
+    OptionSpec{"--desktop", Value::kNone, "",
+               "play full screen at the desktop's own mode, with no mode switch",
+               [](LanesimOptions& o, std::optional<std::string_view>) { return chooseDisplay(o, DisplayKind::kDesktop); }},
+    OptionSpec{"--stats", Value::kNone, "",
+               "on exit, print the ticks' lateness and the frame rate",
+               [](LanesimOptions& o, std::optional<std::string_view>) -> std::string {
+                 o.stats = true;
+                 return {};
+               }},
+};
+
+const OptionSpec* findOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+ParsedOptions failure(std::string message) {
+  ParsedOptions parsed;
+  parsed.outcome = OptionsOutcome::kError;
+  parsed.error = "lanesim: " + std::move(message) + " (lanesim --help lists the options)";
+  return parsed;
+}
+
+}  // namespace
+
+ParsedOptions parseLanesimOptions(int argc, const char* const* argv) {
+  ParsedOptions parsed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      parsed.outcome = OptionsOutcome::kHelp;
+      return parsed;
+    }
+    if (arg == "--version") {
+      parsed.outcome = OptionsOutcome::kVersion;
+      return parsed;
+    }
+    if (!arg.starts_with("--")) return failure("unexpected argument '" + std::string(arg) + "'");
+
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const OptionSpec* spec = findOption(name);
+    if (spec == nullptr) return failure("unknown option '" + std::string(name) + "'");
+
+    std::optional<std::string_view> value;
+    if (equals != std::string_view::npos) {
+      if (spec->value == Value::kNone) return failure(std::string(name) + " takes no value");
+      value = arg.substr(equals + 1);
+    } else if (spec->value != Value::kNone && i + 1 < argc &&
+               (spec->value == Value::kRequired || !std::string_view(argv[i + 1]).starts_with("-"))) {
+      // lanesim takes no plain arguments, so a word after an option with a value is its value.
+      value = argv[++i];
+    } else if (spec->value == Value::kRequired) {
+      return failure(std::string(name) + " needs a value (" + std::string(spec->placeholder) + ")");
+    }
+    std::string problem = spec->apply(parsed.options, value);
+    if (!problem.empty()) return failure(std::move(problem));
+  }
+  return parsed;
+}
+
+std::string lanesimUsage() {
+  std::string text =
+      "Usage: lanesim [OPTION]...\n"
+      "A bowling lane, its ball and ten pins, simulated in real time and drawn with OpenGL.\n"
+      "With no option it plays full screen in the mode KTZ.cfg (in the current folder) names,\n"
+      "running config first when there is no KTZ.cfg.\n"
+      "\n"
+      "Options:\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string left = "  " + std::string(spec.name);
+    if (spec.value == Value::kOptional) left += " [" + std::string(spec.placeholder) + "]";
+    if (spec.value == Value::kRequired) left += " " + std::string(spec.placeholder);
+    left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+    text += left + std::string(spec.help) + "\n";
+  }
+  text +=
+      "  --help              print this help and exit\n"
+      "  --version           print the version and exit\n"
+      "\n"
+      "Keys and mouse:\n"
+      "  mouse left/right    steer the ball while it is on the lane\n"
+      "  left click          throw the ball; once it is past the lane, rack for the second ball\n"
+      "  right click         a full rack of ten pins\n"
+      "  Enter               re-rack (full before a throw, else for the second ball)\n"
+      "  C                   show or hide the pins' collision spheres\n"
+      "  keypad + / -        tilt the view toward level / toward straight down\n"
+      "  Up / Down           faster / slower simulation (slow-motion divisor -1 / +1)\n"
+      "  1 ... 9, 0          slow-motion divisor 1 ... 9, or 50 for 0\n"
+      "  Escape, Alt+F4      quit\n"
+      "\n"
+      "Exit status: 0 on a quit, 2 for a bad option or a model that cannot be loaded,\n"
+      "3 when waiting for config failed, 4 when the window could not be opened.\n";
+  return text;
+}
+
+std::string lanesimVersionLine() { return "lanesim (Lanivox) " LANIVOX_VERSION "\n"; }
+
+int finishWithoutRunning(const ParsedOptions& parsed) {
+  switch (parsed.outcome) {
+    case OptionsOutcome::kHelp:
+      std::fputs(lanesimUsage().c_str(), stdout);
+      return 0;
+    case OptionsOutcome::kVersion:
+      std::fputs(lanesimVersionLine().c_str(), stdout);
+      return 0;
+    case OptionsOutcome::kError:
+    case OptionsOutcome::kRun:
+      break;
+  }
+  std::fprintf(stderr, "%s\n", parsed.error.c_str());
+  return kExitUsage;
+}
+
+}  // namespace lanivox

@@ -1,0 +1,52 @@
+// lanesim's command line: what the options ask for, or the one line that says what is wrong.
+#pragma once
+
+#include <string>
+
+namespace lanivox {
+
+enum class DisplayKind {
+  kModeSwitch,  // full screen in the mode KTZ.cfg names (the default)
+  kWindowed,    // a resizable window of the asked size; the screen's mode is left alone
+  kDesktop,     // full screen at the desktop's own mode, with no switch
+};
+
+struct WindowSize {
+  int width = 1024;
+  int height = 768;
+};
+
+struct LanesimOptions {
+  DisplayKind display = DisplayKind::kModeSwitch;
+  WindowSize windowSize;  // for kWindowed
+  bool stats = false;     // print the tick's and the frames' figures on exit
+};
+
+enum class OptionsOutcome {
+  kRun,      // start the game with `options`
+  kHelp,     // print usage() to stdout, exit 0
+  kVersion,  // print versionLine() to stdout, exit 0
+  kError,    // print `error` (one line) to stderr, exit 2
+};
+
+struct ParsedOptions {
+  OptionsOutcome outcome = OptionsOutcome::kRun;
+  LanesimOptions options;
+  std::string error;
+};
+
+inline constexpr int kExitUsage = 2;
+
+// argv[0] is the program's name and is skipped. Arguments are read in order: the first wrong
+// one, --help or --version ends the parse.
+ParsedOptions parseLanesimOptions(int argc, const char* const* argv);
+
+// Every option and every key, one per line.
+std::string lanesimUsage();
+std::string lanesimVersionLine();
+
+// For every outcome but kRun: prints the help, the version or the error where it belongs and
+// returns the exit status (0, or kExitUsage for an error).
+int finishWithoutRunning(const ParsedOptions& parsed);
+
+}  // namespace lanivox

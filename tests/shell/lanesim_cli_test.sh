@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# lanesim's command line as a user meets it: --help and --version on stdout with status 0; a
+# wrong option is one line on stderr and status 2 before any work (no display is needed, no
+# file is written, nothing is looked for).
+set -u
+lanesim=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/here"
+cd "$work/here"
+out=$work/out err=$work/err
+unset DISPLAY WAYLAND_DISPLAY
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$lanesim" --help >"$out" 2>"$err"; rc=$?
+[ $rc -eq 0 ] || fail "--help exited $rc"
+[ ! -s "$err" ] || fail "--help wrote to stderr: $(cat "$err")"
+grep -q -- '--windowed \[WxH\]' "$out" || fail "--help does not list --windowed"
+grep -q '^Usage: lanesim' "$out" || fail "--help has no usage line"
+
+"$lanesim" --version >"$out" 2>"$err"; rc=$?
+[ $rc -eq 0 ] || fail "--version exited $rc"
+grep -Eq '^lanesim \(Lanivox\) [0-9]+\.[0-9]+' "$out" || fail "--version printed: $(cat "$out")"
+
+for args in "--bogus" "--windowed 12x" "--windowed 800x600 extra" "--stats=1" "--desktop --windowed"; do
+  # shellcheck disable=SC2086
+  "$lanesim" $args >"$out" 2>"$err"; rc=$?
+  [ $rc -eq 2 ] || fail "'$args' exited $rc"
+  [ ! -s "$out" ] || fail "'$args' wrote to stdout"
+  [ "$(wc -l <"$err")" -eq 1 ] || fail "'$args' wrote $(wc -l <"$err") lines to stderr: $(cat "$err")"
+  grep -q '^lanesim: ' "$err" || fail "'$args' stderr: $(cat "$err")"
+done
+[ -z "$(ls -A)" ] || fail "files left in the current folder: $(ls -A | tr '\n' ' ')"
+echo "lanesim's command line: ok"
