@@ -15,6 +15,7 @@ asan_tests=(
   tests/common/common_tests
   tests/math/math_tests
   tests/physics/physics_tests
+  tests/game/game_tests
   tests/app/app_core_tests
   tests/replay/replay_tests
   tests/model/model_format_tests

@@ -5,10 +5,6 @@
 namespace lanivox {
 namespace {
 
-bool isDown(const PinState& pin) {
-  return pin.inPlay == 0 || pin.tiltX != 0.0f || pin.tiltZ != 0.0f;
-}
-
 void resetBall(BallState& ball) {
   ball.x = 10.0f;
   ball.z = 20.0f;
@@ -26,6 +22,10 @@ void resetBall(BallState& ball) {
 
 }  // namespace
 
+bool isPinDown(const PinState& pin) {
+  return pin.inPlay == 0 || pin.tiltX != 0.0f || pin.tiltZ != 0.0f;
+}
+
 void buildGutterRollPath(World& world) {
   for (int i = 0; i < kGutterRollSteps; ++i) {
     Quaternion p;
@@ -40,7 +40,7 @@ void buildGutterRollPath(World& world) {
 
 void rackPins(World& world, float pinY, std::int16_t fullRack) {
   int down = 0;
-  for (const PinState& pin : world.pins) down += isDown(pin) ? 1 : 0;
+  for (const PinState& pin : world.pins) down += isPinDown(pin) ? 1 : 0;
   const bool full = down == kPinCount || fullRack == 1;
 
   for (int i = 0; i < kPinCount; ++i) {

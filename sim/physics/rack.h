@@ -20,6 +20,9 @@ inline constexpr std::array<RackSpot, kPinCount> kRackSpots{{
 
 void buildGutterRollPath(World& world);
 
+// The rack's test of a fallen pin: out of play, or tilted at all.
+bool isPinDown(const PinState& pin);
+
 // Stands the pins up and puts the ball back at its start. fullRack 0 asks for a second ball's
 // rack: only the pins still standing come back (unless every pin is down, then all do).
 void rackPins(World& world, float pinY, std::int16_t fullRack);
