@@ -20,7 +20,7 @@ grep -q '^Usage: lanesim' "$out" || fail "--help has no usage line"
 
 "$lanesim" --version >"$out" 2>"$err"; rc=$?
 [ $rc -eq 0 ] || fail "--version exited $rc"
-grep -Eq '^lanesim \(Lanivox\) [0-9]+\.[0-9]+' "$out" || fail "--version printed: $(cat "$out")"
+grep -Eq '^lanesim [0-9]+\.[0-9]+\.[0-9]+$' "$out" || fail "--version printed: $(cat "$out")"
 
 for args in "--bogus" "--windowed 12x" "--windowed 800x600 extra" "--stats=1" "--desktop --windowed"; do
   # shellcheck disable=SC2086

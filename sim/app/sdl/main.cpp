@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "sim/app/shell/config_launch.h"
 #include "sim/app/shell/display_choice.h"
 #include "sim/app/shell/options.h"
+#include "sim/app/shell/run_stats.h"
 #include "sim/app/shell/snapshot_buffer.h"
 #include "sim/app/shell/tick_thread.h"
 #include "sim/app/timer_tick.h"
@@ -44,7 +46,6 @@ class SdlDisplayPlatform : public DisplayPlatform {
 };
 
 int run(const LanesimOptions& options) {
-  (void)options;
   startModeGuardian();
 
   // Both live for the whole run; the tick thread and the frame loop share them.
@@ -80,8 +81,11 @@ int run(const LanesimOptions& options) {
   auto snapshots = std::make_unique<SnapshotBuffer<WorldSnapshot>>();
   snapshots->publish(snapshotOf(*world));
   const std::array<Quaternion, kGutterRollSteps> gutterRollPath = world->gutterRollPath;
+  // With --stats only; the tick thread records its lateness, the frame loop its frames.
+  const std::unique_ptr<RunStats> stats = options.stats ? std::make_unique<RunStats>() : nullptr;
   TickThread ticks;
-  ticks.start([&](std::int64_t) {
+  ticks.start([&](std::int64_t late) {
+    if (stats) stats->ticks.record(late);
     onTimerTick(*state, *world);
     WorldSnapshot& next = snapshots->back();
     next.ball = world->ball;
@@ -106,12 +110,17 @@ int run(const LanesimOptions& options) {
         state->quitRequested.store(1, std::memory_order_relaxed);
         continue;
       }
+      if (stats) stats->frames.frameDrawn(monotonicNowNs());
     }
     presentFrame(display);
   }
 
   // The tick stops before the context and window go.
   ticks.stop();
+  if (stats) {
+    stats->frames.finish(monotonicNowNs());
+    std::fputs(formatRunStats(stats->ticks, stats->frames).c_str(), stdout);
+  }
   closeDisplayWindow(display);
   SDL_Quit();
   return kExitOk;

@@ -1,42 +1,18 @@
 #include "sim/app/shell/options.h"
 
+#include "cli/arguments.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cstdio>
 #include <optional>
 #include <string_view>
-
-#ifndef LANIVOX_VERSION
-#define LANIVOX_VERSION "unknown"
-#endif
 
 namespace lanivox {
 namespace {
 
-constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
 
-// Digits only, no sign, no spaces, in [min, max].
-std::optional<int> parseSide(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.front() == '-' || text.front() == '+') {
-    return std::nullopt;
-  }
-  if (value < kMinWindowSide || value > kMaxWindowSide) return std::nullopt;
-  return value;
-}
-
-std::optional<WindowSize> parseWindowSize(std::string_view text) {
-  const std::size_t x = text.find('x');
-  if (x == std::string_view::npos) return std::nullopt;
-  const std::optional<int> width = parseSide(text.substr(0, x));
-  const std::optional<int> height = parseSide(text.substr(x + 1));
-  if (!width || !height) return std::nullopt;
-  return WindowSize{*width, *height};
-}
+std::string quoted(std::string_view text) { return "'" + cli::printable(text) + "'"; }
 
 enum class Value { kNone, kOptional, kRequired };
 
@@ -63,9 +39,9 @@ const std::array kOptions{
                "play in a resizable window (1024x768 unless given), no mode switch",
                [](LanesimOptions& o, std::optional<std::string_view> value) -> std::string {
                  if (value) {
-                   const std::optional<WindowSize> size = parseWindowSize(*value);
-                   if (!size) return "bad window size '" + std::string(*value) + "' for --windowed (WxH, e.g. 1280x720)";
-                   o.windowSize = *size;
+                   const cli::Parsed<cli::Size> size = cli::parseSize(*value, kMaxWindowSide);
+                   if (!size) return "--windowed: " + size.error;
+                   o.windowSize = {size.value.width, size.value.height};
                  }
                  return chooseDisplay(o, DisplayKind::kWindowed);
                }},
@@ -90,7 +66,7 @@ const OptionSpec* findOption(std::string_view name) {
 ParsedOptions failure(std::string message) {
   ParsedOptions parsed;
   parsed.outcome = OptionsOutcome::kError;
-  parsed.error = "lanesim: " + std::move(message) + " (lanesim --help lists the options)";
+  parsed.error = std::move(message) + " (lanesim --help lists the options)";
   return parsed;
 }
 
@@ -108,23 +84,23 @@ ParsedOptions parseLanesimOptions(int argc, const char* const* argv) {
       parsed.outcome = OptionsOutcome::kVersion;
       return parsed;
     }
-    if (!arg.starts_with("--")) return failure("unexpected argument '" + std::string(arg) + "'");
+    if (!arg.starts_with("--")) return failure("unexpected argument " + quoted(arg));
 
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
     const OptionSpec* spec = findOption(name);
-    if (spec == nullptr) return failure("unknown option '" + std::string(name) + "'");
+    if (spec == nullptr) return failure("unknown option " + quoted(name));
 
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) {
-      if (spec->value == Value::kNone) return failure(std::string(name) + " takes no value");
+      if (spec->value == Value::kNone) return failure(std::string(spec->name) + " takes no value");
       value = arg.substr(equals + 1);
     } else if (spec->value != Value::kNone && i + 1 < argc &&
                (spec->value == Value::kRequired || !std::string_view(argv[i + 1]).starts_with("-"))) {
       // lanesim takes no plain arguments, so a word after an option with a value is its value.
       value = argv[++i];
     } else if (spec->value == Value::kRequired) {
-      return failure(std::string(name) + " needs a value (" + std::string(spec->placeholder) + ")");
+      return failure(std::string(spec->name) + " needs a value (" + std::string(spec->placeholder) + ")");
     }
     std::string problem = spec->apply(parsed.options, value);
     if (!problem.empty()) return failure(std::move(problem));
@@ -167,22 +143,17 @@ std::string lanesimUsage() {
   return text;
 }
 
-std::string lanesimVersionLine() { return "lanesim (Lanivox) " LANIVOX_VERSION "\n"; }
-
 int finishWithoutRunning(const ParsedOptions& parsed) {
   switch (parsed.outcome) {
     case OptionsOutcome::kHelp:
-      std::fputs(lanesimUsage().c_str(), stdout);
-      return 0;
+      return *cli::standardOption("--help", "lanesim", lanesimUsage());
     case OptionsOutcome::kVersion:
-      std::fputs(lanesimVersionLine().c_str(), stdout);
-      return 0;
+      return *cli::standardOption("--version", "lanesim", "");
     case OptionsOutcome::kError:
     case OptionsOutcome::kRun:
       break;
   }
-  std::fprintf(stderr, "%s\n", parsed.error.c_str());
-  return kExitUsage;
+  return cli::usageError("lanesim", parsed.error);
 }
 
 }  // namespace lanivox

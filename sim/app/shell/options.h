@@ -24,9 +24,9 @@ struct LanesimOptions {
 
 enum class OptionsOutcome {
   kRun,      // start the game with `options`
-  kHelp,     // print usage() to stdout, exit 0
-  kVersion,  // print versionLine() to stdout, exit 0
-  kError,    // print `error` (one line) to stderr, exit 2
+  kHelp,     // print lanesimUsage() to stdout, exit 0
+  kVersion,  // print the version to stdout, exit 0
+  kError,    // print "lanesim: " and `error` (one line) to stderr, exit 2
 };
 
 struct ParsedOptions {
@@ -35,18 +35,15 @@ struct ParsedOptions {
   std::string error;
 };
 
-inline constexpr int kExitUsage = 2;
-
 // argv[0] is the program's name and is skipped. Arguments are read in order: the first wrong
 // one, --help or --version ends the parse.
 ParsedOptions parseLanesimOptions(int argc, const char* const* argv);
 
 // Every option and every key, one per line.
 std::string lanesimUsage();
-std::string lanesimVersionLine();
 
 // For every outcome but kRun: prints the help, the version or the error where it belongs and
-// returns the exit status (0, or kExitUsage for an error).
+// returns the exit status (0, or 2 for an error).
 int finishWithoutRunning(const ParsedOptions& parsed);
 
 }  // namespace lanivox
