@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "sim/app/control_state.h"
+#include "sim/app/process/standard_streams.h"
 #include "sim/app/sdl/display_window.h"
 #include "sim/app/sdl/exit_codes.h"
 #include "sim/app/sdl/message_box.h"
@@ -130,6 +131,7 @@ int run(const LanesimOptions& options) {
 }  // namespace lanivox
 
 int main(int argc, char** argv) {
+  lanivox::secureStandardStreams();
   const lanivox::ParsedOptions parsed = lanivox::parseLanesimOptions(argc, argv);
   if (parsed.outcome != lanivox::OptionsOutcome::kRun) return lanivox::finishWithoutRunning(parsed);
   return lanivox::run(parsed.options);

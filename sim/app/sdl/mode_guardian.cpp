@@ -126,12 +126,29 @@ void restoreScreen(Display* display, Window root, SavedScreen& saved) {
   _exit(0);
 }
 
+// Moves `fd` to a descriptor above 2 when it is one of them (kept close-on-exec); false when no
+// descriptor is free.
+bool aboveStandardStreams(int& fd) {
+  if (fd > STDERR_FILENO) return true;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (moved < 0) return false;
+  close(fd);
+  fd = moved;
+  return true;
+}
+
 }  // namespace
 
 void startModeGuardian() {
   int ends[2];
   // Close-on-exec keeps the write end out of the config tool, which must not hold it open.
   if (pipe2(ends, O_CLOEXEC) != 0) return;
+  // Above the standard streams, which the guardian points at /dev/null.
+  if (!aboveStandardStreams(ends[0]) || !aboveStandardStreams(ends[1])) {
+    close(ends[0]);
+    close(ends[1]);
+    return;
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     close(ends[1]);
