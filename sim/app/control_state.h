@@ -12,6 +12,8 @@
 
 namespace lanivox {
 
+class GameHooks;
+
 // Windows virtual-key codes, the indices of keyDown.
 namespace vk {
 inline constexpr int kEscape = 0x1B;
@@ -21,6 +23,7 @@ inline constexpr int kDown = 0x28;
 inline constexpr int kAdd = 0x6B;       // numeric keypad +
 inline constexpr int kSubtract = 0x6D;  // numeric keypad -
 inline constexpr int kC = 0x43;
+inline constexpr int kG = 0x47;
 inline constexpr int kDigit0 = 0x30;  // 0x30 to 0x39: the digit keys of the main row
 }  // namespace vk
 
@@ -57,6 +60,7 @@ struct ControlState {
   std::int16_t upRepeat = 0;
   std::int16_t downRepeat = 0;
   std::int32_t tickCount = 0;  // wraps to negative after 2^31 ticks
+  GameHooks* game = nullptr;   // a game played around the simulation, or none
 };
 
 }  // namespace lanivox

@@ -1,5 +1,6 @@
 #include "sim/app/controls.h"
 
+#include "sim/app/game_hooks.h"
 #include "sim/physics/rack.h"
 
 namespace lanivox {
@@ -40,7 +41,7 @@ void tiltView(ControlState& state) {
 }
 
 void rerack(ControlState& state, World& world, std::int16_t fullRack) {
-  rackPins(world, kPinY, fullRack);
+  if (state.game == nullptr || !state.game->takeRack(state, world)) rackPins(world, kPinY, fullRack);
   state.showCollisionSpheres.store(0, kRelaxed);
 }
 
@@ -68,6 +69,7 @@ void advanceRepeat(std::int16_t& repeat) {
 }  // namespace
 
 void applyControls(ControlState& state, World& world) {
+  if (state.game != nullptr) state.game->beforeControls(state, world);
   if (isStepTick(state, state.stepDivisor.load(kRelaxed))) steerWithMouse(state, world);
 
   if (held(state, vk::kEscape)) state.quitRequested.store(1, kRelaxed);
@@ -108,7 +110,9 @@ void applyControls(ControlState& state, World& world) {
   advanceRepeat(state.downRepeat);
 
   if (state.leftClickPending.exchange(0, kRelaxed) != 0) {
-    if (world.ball.z < -20) {
+    if (state.game != nullptr && state.game->takeLeftClick(state, world)) {
+      // the game's own use of the click
+    } else if (world.ball.z < -20) {
       rerack(state, world, 0);  // the ball is gone: a second ball
     } else {
       world.ball.vz = 0.4f;

@@ -1,6 +1,7 @@
 #include "sim/app/timer_tick.h"
 
 #include "sim/app/controls.h"
+#include "sim/app/game_hooks.h"
 #include "sim/physics/physics_step.h"
 #include "sim/physics/rack.h"
 #include "sim/physics/random.h"
@@ -11,6 +12,7 @@ void onTimerTick(ControlState& state, World& world) {
   applyControls(state, world);
   if (state.tickCount % state.stepDivisor.load(std::memory_order_relaxed) == 0) {
     stepPhysics(world);
+    if (state.game != nullptr) state.game->afterStep(world);
   }
   // The count wraps from 2^31 - 1 to -2^31; signed overflow itself is not allowed.
   state.tickCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.tickCount) + 1u);
