@@ -66,8 +66,9 @@ write_cfg() {
     "$@" >"$run/KTZ.cfg"
 }
 
+# start_lanesim [OPTION]...
 start_lanesim() {
-  (cd "$run" && exec ./lanesim) >"$run/lanesim.out" 2>&1 &
+  (cd "$run" && exec ./lanesim "$@") >"$run/lanesim.out" 2>&1 &
   lanesim_pid=$!
 }
 

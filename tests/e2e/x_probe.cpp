@@ -7,9 +7,12 @@
 //   x_probe close TITLE                asks the window titled TITLE to close, as a window
 //                                      manager's close button does (WM_DELETE_WINDOW)
 //   x_probe ppm FILE                   writes the visible screen as a binary PPM
+//   x_probe cursor                     prints "shown" or "hidden": whether the cursor the
+//                                      pointer shows now has any pixel that is not transparent
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cmath>
@@ -141,6 +144,19 @@ int writePpm(Display* display, const char* path) {
   return 0;
 }
 
+// A program hides its cursor by giving its windows an empty one; XFixes shows what is in use.
+int cursorState(Display* display) {
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image) return 2;
+  bool shown = false;
+  for (unsigned long i = 0; i < static_cast<unsigned long>(image->width) * image->height && !shown; ++i) {
+    shown = (image->pixels[i] >> 24) != 0;
+  }
+  XFree(image);
+  std::printf("%s\n", shown ? "shown" : "hidden");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,8 +182,10 @@ int main(int argc, char** argv) {
     status = findWindow(display, DefaultRootWindow(display), argv[2], found) ? askToClose(display, found) : 1;
   } else if (command == "ppm" && argc == 3) {
     status = writePpm(display, argv[2]);
+  } else if (command == "cursor" && argc == 2) {
+    status = cursorState(display);
   } else {
-    std::fprintf(stderr, "usage: x_probe mode | colours X0 Y0 X1 Y1 | window TITLE | close TITLE | ppm FILE\n");
+    std::fprintf(stderr, "usage: x_probe mode | colours X0 Y0 X1 Y1 | window TITLE | close TITLE | ppm FILE | cursor\n");
   }
   XCloseDisplay(display);
   return status;

@@ -24,15 +24,17 @@ class FakePlatform : public DisplayPlatform {
 
   int toolRuns = 0;
   std::vector<DisplayMode> windows;
+  std::vector<DisplayRequest> requests;
   std::vector<std::string> messages;  // "title|text"
 
   ConfigRun runConfigTool() override {
     ++toolRuns;
     return tool();
   }
-  bool openDisplayWindow(const char* title, const DisplayMode& mode) override {
+  bool openDisplayWindow(const char* title, const DisplayRequest& request) override {
     EXPECT_STREQ(title, "Lanivox");
-    windows.push_back(mode);
+    windows.push_back(request.mode);
+    requests.push_back(request);
     return windowOpens;
   }
   void showMessage(MessageIcon icon, const char* title, const char* text) override {
@@ -71,7 +73,33 @@ TEST_F(DisplayChoiceTest, AFileOpensItsModeWithoutTheTool) {
   EXPECT_EQ(platform_.toolRuns, 0);
   ASSERT_EQ(platform_.windows.size(), 1u);
   EXPECT_EQ(platform_.windows[0], (DisplayMode{1600, 1200, 16, 0}));
+  EXPECT_EQ(platform_.requests[0].kind, DisplayKind::kModeSwitch);
   EXPECT_TRUE(platform_.messages.empty());
+}
+
+// A window, or full screen at the desktop's mode: nothing to choose, so no tool even without a
+// file; a file still gives its bit depth.
+TEST_F(DisplayChoiceTest, WindowedAndDesktopNeverRunTheTool) {
+  for (const DisplayKind kind : {DisplayKind::kWindowed, DisplayKind::kDesktop}) {
+    for (const bool file : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + (file ? " with a file" : " without a file"));
+      FakePlatform platform;
+      if (file) {
+        ASSERT_TRUE(writeDisplaySettings(path_, {1, 5, 0, 7}));
+      } else {
+        fs::remove(path_);
+      }
+      EXPECT_EQ(selectDisplayMode(platform, "Lanivox", path_, kind, {800, 600}), DisplayChoice::kWindowOpen);
+      EXPECT_EQ(platform.toolRuns, 0);
+      ASSERT_EQ(platform.requests.size(), 1u);
+      EXPECT_EQ(platform.requests[0].kind, kind);
+      EXPECT_EQ(platform.requests[0].windowSize.width, 800);
+      EXPECT_EQ(platform.requests[0].windowSize.height, 600);
+      EXPECT_EQ(platform.requests[0].mode.bitsPerPixel, file ? 16 : 32);
+      EXPECT_TRUE(platform.messages.empty());
+      EXPECT_EQ(fs::exists(path_), file);  // nothing written
+    }
+  }
 }
 
 TEST_F(DisplayChoiceTest, AShortFileGivesWhatItHoldsAndDefaultsForTheRest) {

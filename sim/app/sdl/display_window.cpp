@@ -45,23 +45,48 @@ void requestPixelFormat(int bitsPerPixel) {
 
 }  // namespace
 
-bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* title, const DisplayMode& mode) {
+bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* title, const DisplayRequest& request) {
   // Like switching away from a full-screen program without minimising it: it keeps drawing.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (!display.videoStarted) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     display.videoStarted = true;
   }
-  // A mode the display does not offer is refused before anything changes.
-  const std::optional<SDL_DisplayMode> target = offeredMode(mode);
-  if (!target) return false;
+  const DisplayMode& mode = request.mode;
+  int width = mode.width;
+  int height = mode.height;
+  int x = 0;
+  int y = 0;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  std::optional<SDL_DisplayMode> target;
+  switch (request.kind) {
+    case DisplayKind::kModeSwitch:
+      // A mode the display does not offer is refused before anything changes.
+      target = offeredMode(mode);
+      if (!target) return false;
+      flags |= SDL_WINDOW_FULLSCREEN;
+      break;
+    case DisplayKind::kDesktop: {
+      SDL_DisplayMode desktop{};
+      if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+      width = desktop.w;
+      height = desktop.h;
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      break;
+    }
+    case DisplayKind::kWindowed:
+      width = request.windowSize.width;
+      height = request.windowSize.height;
+      x = y = SDL_WINDOWPOS_CENTERED;
+      flags |= SDL_WINDOW_RESIZABLE;
+      break;
+  }
 
   SDL_ShowCursor(SDL_DISABLE);
   requestPixelFormat(mode.bitsPerPixel);
-  display.window = SDL_CreateWindow(title, 0, 0, mode.width, mode.height,
-                                    SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN);
+  display.window = SDL_CreateWindow(title, x, y, width, height, flags);
   bool ok = display.window != nullptr;
-  ok = ok && SDL_SetWindowDisplayMode(display.window, &*target) == 0;
+  ok = ok && (!target || SDL_SetWindowDisplayMode(display.window, &*target) == 0);
   if (ok) display.context = SDL_GL_CreateContext(display.window);
   ok = ok && display.context != nullptr;
   ok = ok && SDL_GL_MakeCurrent(display.window, display.context) == 0;
@@ -69,21 +94,28 @@ bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* 
     closeDisplayWindow(display);
     return false;
   }
-  // Showing the full-screen window is what switches the display's mode.
+  // Showing a full-screen window is what switches the display's mode.
   SDL_ShowWindow(display.window);
   SDL_RaiseWindow(display.window);
   // Without a window manager nothing else hands us the keyboard (say, after the config dialog).
   SDL_SetWindowInputFocus(display.window);
-  // The cursor stays hidden and every motion arrives as an offset, as if it were put back at
-  // its home position after each read.
-  SDL_SetRelativeMouseMode(SDL_TRUE);
+  captureMouse(true);
   SDL_DisableScreenSaver();
-  fitViewport(mode.width, mode.height);
+  // The size the window really has: a window manager may have its say.
+  SDL_GetWindowSize(display.window, &width, &height);
+  fitViewport(width, height);
   if (!setupGLState(state)) {
     closeDisplayWindow(display);
     return false;
   }
   return true;
+}
+
+void captureMouse(bool captured) {
+  // Relative mode hides the cursor and holds it in the window; every motion arrives as an
+  // offset, as if the cursor were put back at its home position after each read.
+  SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  SDL_ShowCursor(captured ? SDL_DISABLE : SDL_ENABLE);
 }
 
 void closeDisplayWindow(DisplayWindow& display) {

@@ -1,10 +1,12 @@
-// The full-screen window with its OpenGL context, its GL state and projection.
+// lanesim's window with its OpenGL context, its GL state and projection: full screen in a
+// switched mode (the default), full screen at the desktop's mode, or a resizable window.
 #pragma once
 
 #include <SDL.h>
 
 #include "common/display_mode.h"
 #include "sim/app/control_state.h"
+#include "sim/app/shell/display_choice.h"
 
 namespace lanivox {
 
@@ -14,10 +16,16 @@ struct DisplayWindow {
   SDL_GLContext context = nullptr;
 };
 
-// Switches the display to `mode` (exact size, and rate unless 0) and opens the window there,
-// with the context current on this thread. False when the display refuses the mode (nothing
-// changed) or a later step fails (then everything is undone).
-bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* title, const DisplayMode& mode);
+// kModeSwitch: switches the display to the request's mode (exact size, and rate unless 0) and
+// opens the window there. kDesktop: full screen at the desktop's mode; kWindowed: a resizable
+// window of the asked size; neither changes the mode. The context is current on this thread and
+// the mouse captured. False when the display refuses the mode (nothing changed) or a later step
+// fails (then everything is undone).
+bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* title, const DisplayRequest& request);
+
+// Captured: the cursor hidden, held in the window, every motion an offset. Released: the cursor
+// shown and free, as when another window has the focus.
+void captureMouse(bool captured);
 
 // Restores the desktop's mode and the cursor, and releases the context and the window; safe
 // after a partial open and when called twice.

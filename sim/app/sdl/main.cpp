@@ -34,8 +34,8 @@ class SdlDisplayPlatform : public DisplayPlatform {
 
   // "config" from the current folder, as KTZ.cfg is.
   ConfigRun runConfigTool() override { return runProgramAndWait("./config"); }
-  bool openDisplayWindow(const char* title, const DisplayMode& mode) override {
-    return lanivox::openDisplayWindow(display_, state_, title, mode);
+  bool openDisplayWindow(const char* title, const DisplayRequest& request) override {
+    return lanivox::openDisplayWindow(display_, state_, title, request);
   }
   void showMessage(MessageIcon icon, const char* title, const char* text) override {
     lanivox::showMessage(icon, title, text);
@@ -64,7 +64,7 @@ int run(const LanesimOptions& options) {
 
   DisplayWindow display;
   SdlDisplayPlatform platform(display, *state);
-  switch (selectDisplayMode(platform, "Lanivox", "KTZ.cfg")) {
+  switch (selectDisplayMode(platform, "Lanivox", "KTZ.cfg", options.display, options.windowSize)) {
     case DisplayChoice::kWindowOpen:
       break;
     case DisplayChoice::kConfigWaitFailed:

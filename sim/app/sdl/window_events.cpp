@@ -42,6 +42,13 @@ void handleWindow(ControlState& state, const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_RESTORED:
       state.windowActive.store(1, std::memory_order_relaxed);
       break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Alt+Tab and the like: the cursor is the desktop's again until the window is back.
+      captureMouse(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      captureMouse(true);
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       fitViewport(window.data1, window.data2);
       break;
@@ -69,7 +76,8 @@ void handleWindowEvent(ControlState& state, const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEMOTION:
-      recordMouseMotion(state, event.motion.xrel);
+      // Only a captured cursor steers: not one passing over the window on its way elsewhere.
+      if (SDL_GetRelativeMouseMode() == SDL_TRUE) recordMouseMotion(state, event.motion.xrel);
       break;
     case SDL_WINDOWEVENT:
       handleWindow(state, event.window);

@@ -4,10 +4,10 @@
 
 namespace lanivox {
 
-DisplayChoice selectDisplayMode(DisplayPlatform& platform, const char* title,
-                                const std::string& settingsPath) {
+DisplayChoice selectDisplayMode(DisplayPlatform& platform, const char* title, const std::string& settingsPath,
+                                DisplayKind kind, WindowSize windowSize) {
   DisplaySettingsRead read = readDisplaySettings(settingsPath, kUnsetSettings);
-  if (!read.fileOpened) {
+  if (!read.fileOpened && kind == DisplayKind::kModeSwitch) {
     switch (platform.runConfigTool()) {
       case ConfigRun::kEnded:
         break;
@@ -24,7 +24,8 @@ DisplayChoice selectDisplayMode(DisplayPlatform& platform, const char* title,
     read = readDisplaySettings(settingsPath, kUnsetSettings);
   }
 
-  if (!platform.openDisplayWindow(title, displayModeFor(read.settings))) {
+  const DisplayRequest request{kind, displayModeFor(read.settings), windowSize};
+  if (!platform.openDisplayWindow(title, request)) {
     platform.showMessage(MessageIcon::kInformation, "SHUTDOWN ERROR",
                          "AHH... It blew up creating the window!");
     return DisplayChoice::kWindowFailed;

@@ -3,18 +3,9 @@
 
 #include <string>
 
+#include "sim/app/shell/display_choice.h"
+
 namespace lanivox {
-
-enum class DisplayKind {
-  kModeSwitch,  // full screen in the mode KTZ.cfg names (the default)
-  kWindowed,    // a resizable window of the asked size; the screen's mode is left alone
-  kDesktop,     // full screen at the desktop's own mode, with no switch
-};
-
-struct WindowSize {
-  int width = 1024;
-  int height = 768;
-};
 
 struct LanesimOptions {
   DisplayKind display = DisplayKind::kModeSwitch;
