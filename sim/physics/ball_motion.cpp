@@ -1,8 +1,15 @@
 #include "sim/physics/ball_motion.h"
 
+#include "sim/physics/step_memo.h"
+
 namespace lanivox {
 
 void moveBall(BallState& ball) {
+  StepMemo::Turn unused;
+  moveBall(ball, unused);
+}
+
+void moveBall(BallState& ball, StepMemo::Turn& rolling) {
   // Damping; only the sideways speed is limited.
   if (ball.vx < -0.4) ball.vx = -0.4f;
   if (ball.vx > 0.4) ball.vx = 0.4f;
@@ -18,7 +25,9 @@ void moveBall(BallState& ball) {
   }
   if (ball.hitBackWall == 0) ball.z -= ball.vz * 0.25;
 
-  rotateByEuler(ball.orientation, -3 * ball.vz, 0.0f, 3 * ball.vx);
+  // A ball at rest in the pit turns by the same tiny angles from the same attitude every step.
+  turnThroughMemo(ball.orientation, -3 * ball.vz, 3 * ball.vx, rolling,
+                  [](Quaternion& q, float ax, float az) { rotateByEuler(q, ax, 0.0f, az); });
 
   if (ball.phase == 0) {
     if (ball.x > 21) {

@@ -14,8 +14,9 @@ void ballPinResponse(World& world, float cx, float cy, float cz, float radius, s
                      double ballSpeedTerm);
 
 // Pin a against pin b, through their deepest pair of spheres. The roles are not symmetric: b is
-// pushed first and a's push is measured from b's new position.
-void pinPinResponse(World& world, std::int16_t a, std::int16_t b);
+// pushed first and a's push is measured from b's new position. False when no spheres overlap:
+// then nothing has changed.
+bool pinPinResponse(World& world, std::int16_t a, std::int16_t b);
 
 // World centre of sphere k (0 to 3) of a pin: its base point plus the sphere's offset.
 struct SphereCentre {

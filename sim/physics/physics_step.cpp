@@ -10,6 +10,7 @@
 #include "sim/physics/rack.h"
 #include "sim/physics/sphere_boxes.h"
 #include "sim/physics/sphere_contact.h"
+#include "sim/physics/step_memo.h"
 
 namespace lanivox {
 namespace {
@@ -97,10 +98,19 @@ void stopAtLimits(PinState& pin, float& dX, float& dZ) {
   }
 }
 
+// The attitude turns that go through the memo.
+void turnBackToUpright(Quaternion& q, float degrees, float) { reduceAngle(q, degrees); }
+
+void tiltAttitude(Quaternion& q, float dX, float dZ) {
+  rotateByEuler(q, dX, 0.0f, dZ);
+  clampToQuarterTurn(q);
+}
+
 }  // namespace
 
 void movePins(World& world) {
-  for (PinState& pin : world.pins) {
+  for (int i = 0; i < kPinCount; ++i) {
+    PinState& pin = world.pins[i];
     slideAcross(pin);
     slideAlong(pin);
     // A pin that reaches state 1 at the pit edge starts dropping in the next step; one stopped
@@ -109,13 +119,16 @@ void movePins(World& world) {
     if (s == 0) checkPitEdge(pin);
     if (s == 1) dropIntoPit(pin);
     // Near the edge the pin's attitude is turned back toward upright; its tilt angles are not.
-    if (pin.edgeStage == 1) reduceAngle(pin.orientation, 0.05f);
-    if (pin.edgeStage == 2) reduceAngle(pin.orientation, 0.25f);
+    // A pin in the pit keeps being turned; once upright it no longer changes.
+    StepMemo::Turn& memo = world.memo.pins[i].edge;
+    if (pin.edgeStage == 1) turnThroughMemo(pin.orientation, 0.05f, 0.0f, memo, turnBackToUpright);
+    if (pin.edgeStage == 2) turnThroughMemo(pin.orientation, 0.25f, 0.0f, memo, turnBackToUpright);
   }
 }
 
 void tiltPins(World& world) {
-  for (PinState& pin : world.pins) {
+  for (int i = 0; i < kPinCount; ++i) {
+    PinState& pin = world.pins[i];
     const double f = pin.pinContact != 0 ? 1.00125 : 1.0025;
     // The attitude advances by the speeds before this step's growth, the angles by the grown
     // ones.
@@ -126,23 +139,24 @@ void tiltPins(World& world) {
     pin.tiltX += pin.tiltSpeedX;
     pin.tiltZ += pin.tiltSpeedZ;
     stopAtLimits(pin, dX, dZ);
-    // Turning an upright pin by nothing gives it back exactly; most pins stand still.
+    // Turning an upright pin by nothing gives it back exactly; most pins stand still, and a
+    // pin lying still is turned by nothing from the same attitude in every step.
     if (!(dX == 0 && dZ == 0 && isIdentity(pin.orientation))) {
-      rotateByEuler(pin.orientation, dX, 0.0f, dZ);
-      clampToQuarterTurn(pin.orientation);
+      turnThroughMemo(pin.orientation, dX, dZ, world.memo.pins[i].tilt, tiltAttitude);
     }
     const float steepest = std::max(std::fabs(pin.tiltX), std::fabs(pin.tiltZ));
     pin.lift = static_cast<float>(steepest * 0.011111111111111112 * 2.5);
   }
 }
 
-void collideBallWithPins(World& world, double ballSpeedTerm, const SphereBoxes& box) {
+void collideBallWithPins(World& world, double ballSpeedTerm) {
   for (std::int16_t j = 0; j < kPinCount; ++j) {
     const PinState& pin = world.pins[j];
     if (pin.inPlay != 1) continue;
     // The ball is read afresh for every pin: a response may have moved it.
     const BallState& ball = world.ball;
-    if (!boxesMeet(ballSphereBox(ball), ball.x, ball.z, box[j], pin.x, pin.z)) continue;
+    const SphereBox& box = world.memo.pins[j].placement.box;
+    if (!boxesMeet(ballSphereBox(ball), ball.x, ball.z, box, pin.x, pin.z)) continue;
     std::array<SphereCentre, kSpheresPerPin> centre;
     std::array<float, kSpheresPerPin> depth;
     for (int k = 0; k < kSpheresPerPin; ++k) {
@@ -158,21 +172,38 @@ void collideBallWithPins(World& world, double ballSpeedTerm, const SphereBoxes& 
   }
 }
 
-void collidePinPairs(World& world, const SphereBoxes& box) {
+void collidePinPairs(World& world) {
+  StepMemo& memo = world.memo;
+  for (int i = 0; i < kPinCount; ++i) refreshContactKey(world, i);
   for (std::int16_t j = 0; j < kPinCount; ++j) {
     if (world.pins[j].inPlay != 1) continue;
     for (std::int16_t k = 0; k < kPinCount; ++k) {
       if (k == j || world.pins[k].inPlay != 1) continue;
+      // A pair found apart stays apart while neither pin's base point or spheres change: most
+      // pins lie or stand still beside each other for most of a throw.
+      const int pair = j * kPinCount + k;
+      const std::uint64_t stampA = memo.pins[j].key.stamp;
+      const std::uint64_t stampB = memo.pins[k].key.stamp;
+      if (memo.apartA[pair] == stampA && memo.apartB[pair] == stampB) continue;
       const PinState& a = world.pins[j];
       const PinState& b = world.pins[k];
-      if (!boxesMeet(box[j], a.x, a.z, box[k], b.x, b.z)) continue;
-      pinPinResponse(world, j, k);
+      if (boxesMeet(memo.pins[j].placement.box, a.x, a.z, memo.pins[k].placement.box, b.x,
+                    b.z) &&
+          pinPinResponse(world, j, k)) {
+        memo.apartA[pair] = 0;
+        memo.apartB[pair] = 0;
+        refreshContactKey(world, j);
+        refreshContactKey(world, k);
+        continue;
+      }
+      memo.apartA[pair] = stampA;
+      memo.apartB[pair] = stampB;
     }
   }
 }
 
 void stepPhysics(World& world) {
-  moveBall(world.ball);
+  moveBall(world.ball, world.memo.ball);
   movePins(world);
   tiltPins(world);
   for (PinState& pin : world.pins) pin.pinContact = 0;
@@ -181,9 +212,8 @@ void stepPhysics(World& world) {
       (std::fabs(double{world.ball.vz}) + std::fabs(double{world.ball.vx})) *
       0.36363636363636365;
   // The sphere offsets stay as placed for the whole dispatch; only the base points move.
-  const SphereBoxes boxes = pinSphereBoxes(world);
-  if (world.ball.active == 1) collideBallWithPins(world, ballSpeedTerm, boxes);
-  collidePinPairs(world, boxes);
+  if (world.ball.active == 1) collideBallWithPins(world, ballSpeedTerm);
+  collidePinPairs(world);
 }
 
 }  // namespace lanivox

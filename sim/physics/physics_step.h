@@ -13,10 +13,10 @@ void stepPhysics(World& world);
 void movePins(World& world);
 // Tips the pins over by their tilt speeds.
 void tiltPins(World& world);
+// The contacts read the pins' spheres and their boxes as placeCollisionSpheres last placed them.
 // The ball against every pin in play: the deepest of a pin's four contacts gets the response.
-// `boxes` bound the pins' spheres as placed for this dispatch.
-void collideBallWithPins(World& world, double ballSpeedTerm, const SphereBoxes& boxes);
+void collideBallWithPins(World& world, double ballSpeedTerm);
 // Every ordered pair of pins in play.
-void collidePinPairs(World& world, const SphereBoxes& boxes);
+void collidePinPairs(World& world);
 
 }  // namespace lanivox

@@ -32,7 +32,7 @@ void raiseTiltSpeeds(PinState& pin) {
 
 }  // namespace
 
-void pinPinResponse(World& world, std::int16_t a, std::int16_t b) {
+bool pinPinResponse(World& world, std::int16_t a, std::int16_t b) {
   PinState& pa = world.pins[a];
   PinState& pb = world.pins[b];
 
@@ -54,7 +54,7 @@ void pinPinResponse(World& world, std::int16_t a, std::int16_t b) {
       }
     }
   }
-  if (!(best > 0)) return;
+  if (!(best > 0)) return false;
 
   pa.pinContact = 1;
   pb.pinContact = 1;
@@ -76,6 +76,7 @@ void pinPinResponse(World& world, std::int16_t a, std::int16_t b) {
 
   raiseTiltSpeeds(pb);
   raiseTiltSpeeds(pa);
+  return true;
 }
 
 }  // namespace lanivox

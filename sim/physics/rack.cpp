@@ -1,6 +1,8 @@
 #include "sim/physics/rack.h"
 
 #include "sim/physics/random.h"
+#include "sim/physics/sphere_boxes.h"
+#include "sim/physics/step_memo.h"
 
 namespace lanivox {
 namespace {
@@ -75,7 +77,14 @@ void rackPins(World& world, float pinY, std::int16_t fullRack) {
 }
 
 void placeCollisionSpheres(World& world) {
-  for (PinState& pin : world.pins) {
+  for (int i = 0; i < kPinCount; ++i) {
+    PinState& pin = world.pins[i];
+    // A pin whose attitude and lift are as before gets the same spheres: most pins are at rest.
+    StepMemo::Placement& memo = world.memo.pins[i].placement;
+    if (memo.valid && sameBits(memo.lift, pin.lift) && sameBits(memo.orientation, pin.orientation)) {
+      pin.spheres = memo.spheres;
+      continue;
+    }
     const Quaternion back = inverse(pin.orientation);
     for (int k = 0; k < kSpheresPerPin; ++k) {
       Quaternion p{1.0, 0.0, kSphereHeights[k], 0.0};
@@ -84,6 +93,12 @@ void placeCollisionSpheres(World& world) {
       p.y += pin.lift;
       copyComponents(p, pin.spheres[k]);
     }
+    memo.valid = true;
+    memo.orientation = pin.orientation;
+    memo.lift = pin.lift;
+    memo.spheres = pin.spheres;
+    memo.box = pinSphereBox(pin);
+    memo.version = ++world.memo.counter;
   }
 }
 

@@ -27,7 +27,8 @@ bool isPinDown(const PinState& pin);
 // rack: only the pins still standing come back (unless every pin is down, then all do).
 void rackPins(World& world, float pinY, std::int16_t fullRack);
 
-// Places every pin's four collision spheres from its attitude and lift.
+// Places every pin's four collision spheres from its attitude and lift, and keeps them with their
+// box in the step's memo (the contacts read the boxes there).
 void placeCollisionSpheres(World& world);
 
 }  // namespace lanivox

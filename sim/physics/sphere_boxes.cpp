@@ -8,6 +8,8 @@ namespace {
 // Far more than a sphere centre's rounding error anywhere near the lane.
 constexpr double kBoxSlack = 0.01;
 
+}  // namespace
+
 SphereBox pinSphereBox(const PinState& pin) {
   SphereBox box{{1e30, 1e30, 1e30}, {-1e30, -1e30, -1e30}};
   for (int k = 0; k < kSpheresPerPin; ++k) {
@@ -19,8 +21,6 @@ SphereBox pinSphereBox(const PinState& pin) {
   }
   return box;
 }
-
-}  // namespace
 
 SphereBoxes pinSphereBoxes(const World& world) {
   SphereBoxes boxes;

@@ -10,15 +10,11 @@
 
 namespace lanivox {
 
-struct SphereBox {
-  double lo[3];  // x, y, z, relative to the body's base point (x, 0, z)
-  double hi[3];
-};
-
 using SphereBoxes = std::array<SphereBox, kPinCount>;
 
 // From the sphere offsets as placed; valid until they are placed again.
 SphereBoxes pinSphereBoxes(const World& world);
+SphereBox pinSphereBox(const PinState& pin);
 
 SphereBox ballSphereBox(const BallState& ball);
 

@@ -72,12 +72,67 @@ struct RandomGenerator {
   friend bool operator==(const RandomGenerator&, const RandomGenerator&) = default;
 };
 
+// A box around collision spheres, relative to the body's base point (x, 0, z).
+struct SphereBox {
+  double lo[3];  // x, y, z
+  double hi[3];
+};
+
+// What the step remembers from one step to the next, to skip work whose inputs have not
+// changed. Each entry keeps the bits of its inputs beside its results and is used only when the
+// inputs match bit for bit; as the same inputs give the same outputs, it never changes a result.
+// Anything may change the world between steps (a rack, the controls, a test): that only makes an
+// entry miss. The memo is not part of the world's state: worlds compare equal whatever it holds.
+struct StepMemo {
+  // An attitude turned by two angles (degrees) or by one (then b is 0).
+  struct Turn {
+    bool valid = false;
+    Quaternion in;
+    float a = 0.0f;
+    float b = 0.0f;
+    Quaternion out;
+  };
+  // A pin's collision spheres, as placed from its attitude and lift, and their box. `version`
+  // is new whenever they are placed afresh.
+  struct Placement {
+    bool valid = false;
+    Quaternion orientation;
+    float lift = 0.0f;
+    std::array<Quaternion, kSpheresPerPin> spheres;
+    SphereBox box{};
+    std::uint64_t version = 0;
+  };
+  // What a contact test reads of a pin, and a stamp that is new whenever that changes.
+  struct ContactKey {
+    float x = 0.0f;
+    float z = 0.0f;
+    std::uint64_t version = 0;
+    std::uint64_t stamp = 0;
+  };
+  struct Pin {
+    Turn tilt;  // the tilt pass
+    Turn edge;  // the turn back toward upright at the pit edge
+    Placement placement;
+    ContactKey key;
+  };
+  std::array<Pin, kPinCount> pins;
+  Turn ball;  // the ball's rolling attitude
+  // Per ordered pair of pins (a * kPinCount + b): the two stamps with which the pair was last
+  // found apart; 0 when it was not.
+  std::array<std::uint64_t, kPinCount * kPinCount> apartA{};
+  std::array<std::uint64_t, kPinCount * kPinCount> apartB{};
+  std::uint64_t counter = 0;  // the last version or stamp handed out
+
+  friend bool operator==(const StepMemo&, const StepMemo&) { return true; }
+};
+
 struct World {
   BallState ball;
   std::array<PinState, kPinCount> pins;
   // Offsets of a ball rolling into a gutter; only x and y are used.
   std::array<Quaternion, kGutterRollSteps> gutterRollPath;
   RandomGenerator random;
+  StepMemo memo;
 
   friend bool operator==(const World&, const World&) = default;
 };
