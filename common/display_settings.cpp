@@ -1,13 +1,6 @@
 #include "common/display_settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <vector>
+#include "files/regular_file.h"
 
 namespace lanivox {
 namespace {
@@ -21,26 +14,6 @@ std::int32_t getInt32(const std::uint8_t* in) {
   std::uint32_t bits = 0;
   for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(in[i]) << (8 * i);
   return static_cast<std::int32_t>(bits);
-}
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// New files get the usual 0666 less the process's umask, as a plain fopen would give them.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -67,34 +40,18 @@ DisplaySettings decodeDisplaySettings(std::span<const std::uint8_t> bytes,
 DisplaySettingsRead readDisplaySettings(const std::string& path, const DisplaySettings& defaults) {
   DisplaySettingsRead result;
   result.settings = defaults;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return result;
+  const files::ReadResult read = files::readRegularFilePrefix(path.c_str(), kDisplaySettingsFileSize);
+  if (read.fault == files::ReadFault::cannotOpen) return result;
   result.fileOpened = true;
-  std::array<std::uint8_t, kDisplaySettingsFileSize> buffer{};
-  // A read error (a folder of that name, say) counts as a short file.
-  const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-  std::fclose(file);
-  result.settings = decodeDisplaySettings(std::span(buffer.data(), got), defaults);
+  // Something that is not a regular file (a folder, a FIFO) and a read error count as a short
+  // file: the file is there, damaged.
+  result.settings = decodeDisplaySettings(read.bytes, defaults);
   return result;
 }
 
 bool writeDisplaySettings(const std::string& path, const DisplaySettings& settings) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
   const DisplaySettingsBytes bytes = encodeDisplaySettings(settings);
-  bool ok = ::fchmod(fd, newFileMode()) == 0 && writeAll(fd, bytes.data(), bytes.size()) &&
-            ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = std::rename(name.data(), target.c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  return ok;
+  return files::replaceFile(path, bytes);
 }
 
 }  // namespace lanivox

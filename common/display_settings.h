@@ -51,13 +51,16 @@ struct DisplaySettingsRead {
 };
 
 // Reads the file at `path` over `defaults`. A file that opens but cannot be read, or is short,
-// still counts as opened; it supplies what it can.
+// still counts as opened; it supplies what it can. So does something that is not a regular file
+// (a folder, a FIFO, a device): it is refused without blocking and supplies nothing.
 DisplaySettingsRead readDisplaySettings(const std::string& path, const DisplaySettings& defaults);
 
 // Replaces the file at `path` with the 13 bytes of `settings`, all or nothing: the bytes go to a
 // temporary file in the same folder, which is then renamed over `path`. A reader sees either the
-// old file or the new one, never a torn one. Returns false, leaving any old file as it was, when
-// the file cannot be written.
+// old file or the new one, never a torn one. Through a symlink the link's target is replaced
+// (its temporary file in the target's folder); the new file keeps the old one's mode. Returns
+// false, leaving any old file as it was, when the file cannot be written, including when the
+// old file is not a regular file or its mode does not let the user write it (root too).
 bool writeDisplaySettings(const std::string& path, const DisplaySettings& settings);
 
 }  // namespace lanivox

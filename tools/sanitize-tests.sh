@@ -13,6 +13,7 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # Suites without a display, GL or Qt, by the path of their program in the build folder.
 asan_tests=(
   tests/common/common_tests
+  tests/cli/cli_tests
   tests/math/math_tests
   tests/physics/physics_tests
   tests/game/game_tests

@@ -3,10 +3,11 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+
+#include "files/regular_file.h"
 
 namespace lanivox {
 namespace {
@@ -20,8 +21,10 @@ std::int32_t le32(const std::uint8_t* p) {
 
 // Looks at the declared size before SDL does: SDL allocates width x height first and
 // decodes after, so a header claiming 3000000 x 2000000 would otherwise ask for terabytes.
-bool declaredSizeIsSane(std::span<const std::uint8_t> b) {
-  if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return false;
+// Returns what is wrong, or nothing.
+std::string declaredSizeProblem(std::span<const std::uint8_t> b) {
+  if (b.size() < 2 || b[0] != 'B' || b[1] != 'M') return "not a BMP file (no BM signature)";
+  if (b.size() < 26) return "header runs past the end of the file";
   const std::int32_t headerSize = le32(&b[14]);
   std::int64_t width = 0;
   std::int64_t height = 0;
@@ -33,30 +36,40 @@ bool declaredSizeIsSane(std::span<const std::uint8_t> b) {
     height = le32(&b[22]);
   }
   if (height < 0) height = -height;  // top-down rows
-  return width > 0 && height > 0 && width <= kMaxBmpSide && height <= kMaxBmpSide &&
-         width * height <= kMaxBmpPixels;
+  if (width > 0 && height > 0 && width <= kMaxBmpSide && height <= kMaxBmpSide && width * height <= kMaxBmpPixels)
+    return {};
+  return "declared size " + std::to_string(width) + " x " + std::to_string(height) + " is refused (sides 1 to " +
+         std::to_string(kMaxBmpSide) + ", at most " + std::to_string(kMaxBmpPixels) + " pixels)";
+}
+
+std::optional<BmpImage> refuse(std::string* whyNot, std::string reason) {
+  if (whyNot) *whyNot = std::move(reason);
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, int* decodedBitsPerPixel) {
-  if (bytes.size() > kMaxBmpFileSize || !declaredSizeIsSane(bytes)) return std::nullopt;
+std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, int* decodedBitsPerPixel, std::string* whyNot) {
+  if (bytes.size() > kMaxBmpFileSize) return refuse(whyNot, "larger than " + std::to_string(kMaxBmpFileSize) + " bytes");
+  if (std::string problem = declaredSizeProblem(bytes); !problem.empty()) return refuse(whyNot, std::move(problem));
 
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return std::nullopt;
+  if (!rw) return refuse(whyNot, SDL_GetError());
   SurfacePtr decoded(SDL_LoadBMP_RW(rw, 1), SDL_FreeSurface);
-  if (!decoded) return std::nullopt;
+  if (!decoded) return refuse(whyNot, std::string("the decoder refuses it: ") + SDL_GetError());
   if (decodedBitsPerPixel) *decodedBitsPerPixel = decoded->format->BitsPerPixel;
 
   SurfacePtr rgb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
-  if (!rgb || rgb->w <= 0 || rgb->h <= 0 || rgb->w > kMaxBmpSide || rgb->h > kMaxBmpSide) return std::nullopt;
+  if (!rgb) return refuse(whyNot, std::string("cannot convert to 24 bits: ") + SDL_GetError());
+  if (rgb->w <= 0 || rgb->h <= 0 || rgb->w > kMaxBmpSide || rgb->h > kMaxBmpSide)
+    return refuse(whyNot, "decoded size is refused");
 
   BmpImage image;
   image.width = rgb->w;
   image.height = rgb->h;
   const std::size_t rowBytes = std::size_t{3} * std::size_t(rgb->w);
   image.pixels.resize(rowBytes * std::size_t(rgb->h));
-  if (SDL_LockSurface(rgb.get()) != 0) return std::nullopt;
+  if (SDL_LockSurface(rgb.get()) != 0) return refuse(whyNot, SDL_GetError());
   // SDL keeps rows top-down and pads them to its pitch; ours go bottom-up, unpadded.
   const auto* src = static_cast<const std::uint8_t*>(rgb->pixels);
   for (std::int32_t y = 0; y < rgb->h; ++y)
@@ -66,19 +79,11 @@ std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, int* deco
   return image;
 }
 
-std::optional<BmpImage> loadBmp(const char* path, int* decodedBitsPerPixel) {
-  if (!path) return std::nullopt;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-    if (bytes.size() + got > kMaxBmpFileSize) return std::nullopt;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  if (std::ferror(file.get())) return std::nullopt;
-  return decodeBmp(bytes, decodedBitsPerPixel);
+std::optional<BmpImage> loadBmp(const char* path, int* decodedBitsPerPixel, std::string* whyNot) {
+  // Never blocks: a FIFO or device under the name is refused before anything is read.
+  files::ReadResult read = files::readRegularFile(path, kMaxBmpFileSize);
+  if (!read) return refuse(whyNot, std::move(read.reason));
+  return decodeBmp(read.bytes, decodedBitsPerPixel, whyNot);
 }
 
 }  // namespace lanivox

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace lanivox {
@@ -27,10 +28,13 @@ inline constexpr std::int32_t kMaxBmpSide = 16384;
 inline constexpr std::int64_t kMaxBmpPixels = std::int64_t{4096} * 4096;
 inline constexpr std::size_t kMaxBmpFileSize = std::size_t{64} << 20;
 
-// `decodedBitsPerPixel`, when given, receives the bit depth SDL decoded the file at.
-std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, int* decodedBitsPerPixel = nullptr);
+// `decodedBitsPerPixel`, when given, receives the bit depth SDL decoded the file at; `whyNot`,
+// when given, receives the reason a picture is refused.
+std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, int* decodedBitsPerPixel = nullptr,
+                                  std::string* whyNot = nullptr);
 
-// Nothing when the file cannot be read or decoded.
-std::optional<BmpImage> loadBmp(const char* path, int* decodedBitsPerPixel = nullptr);
+// Nothing when the file cannot be read or decoded. Only a regular file is read: anything else
+// (a FIFO, a device, a folder) is refused without waiting on it.
+std::optional<BmpImage> loadBmp(const char* path, int* decodedBitsPerPixel = nullptr, std::string* whyNot = nullptr);
 
 }  // namespace lanivox

@@ -4,7 +4,8 @@
 namespace lanivox {
 
 bool Ms3dModel::load(const char* fileName, const char* textureOverride) {
-  if (!readMs3dFile(fileName, textureOverride, *this)) return false;
+  lastLoad_ = readMs3dFile(fileName, textureOverride, *this);
+  if (!lastLoad_) return false;
   uploadTextures();
   return true;
 }

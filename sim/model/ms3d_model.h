@@ -11,6 +11,12 @@ class Ms3dModel : public Model {
   // Reads the file (refusing damaged ones, see readMs3dFile), then uploads the textures,
   // which stay 0 while no GL context is current.
   bool load(const char* fileName, const char* textureOverride = nullptr) override;
+
+  // What the reader said about the last load: which check refused the file and where.
+  const Ms3dReadResult& lastLoad() const { return lastLoad_; }
+
+ private:
+  Ms3dReadResult lastLoad_;
 };
 
 }  // namespace lanivox

@@ -5,9 +5,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "cli/arguments.h"
 #include "sim/model/format/model.h"
+#include "sim/model/format/texture_path.h"
 
 namespace lanivox {
 
@@ -15,18 +18,27 @@ bool glContextIsCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 std::optional<BmpImage> openBmp(const char* path) {
   if (!path) return std::nullopt;
-  // A missing file is no error worth a message: the material is simply drawn untextured.
-  std::FILE* probe = std::fopen(path, "r");
-  if (!probe) return std::nullopt;
-  std::fclose(probe);
   return loadBmp(path);
 }
 
 std::uint32_t textureFromBmp(const char* name) {
   if (!name || !glContextIsCurrent()) return 0;
-  const std::string path = std::string("data/") + name;
-  std::optional<BmpImage> image = openBmp(path.c_str());
-  if (!image) return 0;
+  // The material is drawn untextured; standard error says which file and why.
+  const TexturePath where = texturePathFor("data", name);
+  if (!where) {
+    std::fprintf(stderr, "texture \"%s\" refused: %s; drawn untextured\n", cli::printable(name).c_str(),
+                 where.refusal.c_str());
+    return 0;
+  }
+  std::string whyNot;
+  std::optional<BmpImage> image = loadBmp(where.path.c_str(), nullptr, &whyNot);
+  if (!image) {
+    std::error_code ignored;
+    const std::string full = std::filesystem::absolute(where.path, ignored).lexically_normal().string();
+    std::fprintf(stderr, "texture \"%s\": cannot load %s: %s; drawn untextured\n", cli::printable(name).c_str(),
+                 cli::printable(full).c_str(), whyNot.c_str());
+    return 0;
+  }
 
   GLuint texture = 0;
   glGenTextures(1, &texture);

@@ -13,6 +13,8 @@ std::optional<BmpImage> openBmp(const char* path);
 
 // A new GL texture from "data/<name>", linearly filtered, no mipmaps; 0 when there is no
 // image or no GL context is current (the first upload, inside load, runs before the window).
+// Names that lead out of data/ are refused (see texturePathFor). A texture that is refused or
+// cannot be loaded gets one line on standard error: its name, the full path looked in, and why.
 std::uint32_t textureFromBmp(const char* name);
 
 // True when SDL has a GL context current on this thread.

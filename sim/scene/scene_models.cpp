@@ -1,5 +1,9 @@
 #include "sim/scene/scene_models.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 namespace lanivox {
 namespace {
 
@@ -26,7 +30,14 @@ bool loadSceneModels(LoadedSceneModels& models) {
   for (std::size_t i = 0; i < kModelFiles.size(); ++i) {
     models.owned[i] = std::make_unique<Ms3dModel>();
     models.handles.*kModelFiles[i].handle = models.owned[i].get();
-    if (!models.owned[i]->load(kModelFiles[i].path)) return false;
+    if (!models.owned[i]->load(kModelFiles[i].path)) {
+      // The box says little; standard error says which file, where it was looked for, and why.
+      std::error_code ignored;
+      const std::string full = std::filesystem::absolute(kModelFiles[i].path, ignored).lexically_normal().string();
+      std::fprintf(stderr, "cannot load model %s (%s): %s\n", kModelFiles[i].path, full.c_str(),
+                   describe(models.owned[i]->lastLoad()).c_str());
+      return false;
+    }
   }
   return true;
 }

@@ -15,7 +15,8 @@ struct LoadedSceneModels {
 };
 
 // Loads "data/Pin.ms3d" … "data/Lane.ms3d" in their order; the first that fails ends the
-// loading (the ones after it are not tried) and makes it return false.
+// loading (the ones after it are not tried) and makes it return false, after one line on
+// standard error: the file, its full path and the reader's reason (check and offset).
 bool loadSceneModels(LoadedSceneModels& models);
 
 // Needs a current GL context.

@@ -2,7 +2,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -218,6 +221,41 @@ TEST_F(GlDrawing, TextureNamesComeFromTheFilesUnderData) {
   fs::copy_file("data/cells.bmp", "data/sub/cells.bmp");
   EXPECT_NE(textureFromBmp("sub/cells.bmp"), 0u);
   EXPECT_EQ(textureFromBmp(nullptr), 0u);
+}
+
+// Names that lead out of data/ are refused even where the file is there and decodes, a FIFO is
+// refused without waiting, and each failure is one line on standard error: the name (control
+// characters escaped), the full path looked in, and why.
+TEST_F(GlDrawing, TexturesComeFromInsideDataOnlyAndFailuresSayWhy) {
+  ASSERT_TRUE(writeBmp24("outside.bmp", 3, 2, kTexture));
+  ASSERT_EQ(::mkfifo("data/fifo.bmp", 0644), 0);
+  const std::string absolute = (folder_ / "data" / "cells.bmp").string();
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"../outside.bmp", "texture \"../outside.bmp\" refused: leads out of the data folder"},
+      {absolute, "texture \"" + absolute + "\" refused: an absolute path"},
+      {"fifo.bmp", "texture \"fifo.bmp\": cannot load " + (folder_ / "data" / "fifo.bmp").string() +
+                       ": a FIFO, not a regular file; drawn untextured"},
+      {"missing.bmp", "texture \"missing.bmp\": cannot load " + (folder_ / "data" / "missing.bmp").string() +
+                          ": No such file or directory; drawn untextured"},
+      {"garbage.bmp", "texture \"garbage.bmp\": cannot load " + (folder_ / "data" / "garbage.bmp").string() +
+                          ": header runs past the end of the file; drawn untextured"},
+      {"bad\nname\x1b.bmp", "texture \"bad\\nname\\x1b.bmp\": cannot load"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const std::uint32_t texture = textureFromBmp(c.name.c_str());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(texture, 0u) << c.name;
+    EXPECT_EQ(err.rfind(c.message, 0), 0u) << c.name << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(textureFromBmp("cells.bmp"), 0u);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a good texture is loaded in silence";
 }
 
 // The generated lane, a pin and the ball, drawn with the simulation's set-up and camera: each

@@ -9,9 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli/arguments.h"
 #include "sim/model/bmp_loader.h"
 #include "sim/model/format/ms3d_reader.h"
+#include "sim/model/format/texture_path.h"
 
 namespace {
 
@@ -26,24 +30,31 @@ bool endsWith(std::string s, const char* suffix) {
 
 bool inspectBmp(const char* path) {
   int bits = 0;
-  std::optional<BmpImage> image = loadBmp(path, &bits);
+  std::string whyNot;
+  std::optional<BmpImage> image = loadBmp(path, &bits, &whyNot);
+  const std::string name = cli::printable(path);
   if (!image) {
-    std::printf("%s: refused: not a BMP the loader can decode\n", path);
+    std::printf("%s: refused: not a BMP the loader can decode (%s)\n", name.c_str(), whyNot.c_str());
     return false;
   }
-  std::printf("%s: BMP %d x %d, decoded at %d bits per pixel\n", path, image->width, image->height, bits);
+  std::printf("%s: BMP %d x %d, decoded at %d bits per pixel\n", name.c_str(), image->width, image->height, bits);
   return true;
 }
 
-// Textures are named relative to the data folder, which is the folder that holds the model.
+// Textures are named relative to the data folder, which is the folder that holds the model, and
+// are looked up there exactly as the simulation looks them up in data/.
 std::string textureStatus(const fs::path& folder, const std::string& name) {
   if (name.empty()) return "no texture";
-  const fs::path path = folder / name;
+  const TexturePath where = texturePathFor(folder.string(), name);
+  if (!where) return "refused: " + where.refusal + ": drawn untextured";
+  const std::string path = cli::printable(where.path);
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) return "missing (" + path.string() + ")";
+  const fs::file_status status = fs::status(where.path, error);
+  if (!fs::exists(status)) return "missing (" + path + "): drawn untextured";
   int bits = 0;
-  std::optional<BmpImage> image = loadBmp(path.c_str(), &bits);
-  if (!image) return "exists, does not decode: drawn untextured";
+  std::string whyNot;
+  std::optional<BmpImage> image = loadBmp(where.path.c_str(), &bits, &whyNot);
+  if (!image) return "exists (" + path + "), does not load: " + whyNot + ": drawn untextured";
   return "ok, " + std::to_string(image->width) + " x " + std::to_string(image->height) + ", " + std::to_string(bits) +
          " bpp";
 }
@@ -51,11 +62,12 @@ std::string textureStatus(const fs::path& folder, const std::string& name) {
 bool inspectMs3d(const char* path) {
   PlainModel m;
   const Ms3dReadResult r = readMs3dFile(path, nullptr, m);
+  const std::string name = cli::printable(path);
   if (!r) {
-    std::printf("%s: refused: %s\n", path, describe(r).c_str());
+    std::printf("%s: refused: %s\n", name.c_str(), describe(r).c_str());
     return false;
   }
-  std::printf("%s: MS3D version %d, %d vertices, %d triangles, %d groups, %d materials\n", path, r.version,
+  std::printf("%s: MS3D version %d, %d vertices, %d triangles, %d groups, %d materials\n", name.c_str(), r.version,
               m.vertexCount(), m.triangleCount(), m.meshCount(), m.materialCount());
   if (!m.vertices.empty()) {
     std::array<float, 3> lo = m.vertices[0].position, hi = lo;
@@ -68,19 +80,41 @@ bool inspectMs3d(const char* path) {
   const fs::path folder = fs::path(path).parent_path();
   for (std::size_t i = 0; i < m.materials.size(); ++i) {
     const Material& mat = m.materials[i];
-    std::printf("  material %zu: texture \"%s\": %s\n", i, mat.textureFile.c_str(), textureStatus(folder, mat.textureFile).c_str());
+    std::printf("  material %zu: texture \"%s\": %s\n", i, cli::printable(mat.textureFile).c_str(),
+                textureStatus(folder, mat.textureFile).c_str());
   }
   return true;
 }
 
+constexpr const char* kProgram = "lanesim-inspect";
+constexpr const char* kUsage =
+    "usage: lanesim-inspect FILE...\n"
+    "Prints what the simulation's reader makes of MS3D models and BMP textures (by the .bmp\n"
+    "ending). Exit status: 0 all files good, 1 a file refused, 2 a bad command line.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE...   (MS3D models and BMP images)\n", argv[0]);
-    return 2;
+  std::vector<const char*> paths;
+  bool onlyFiles = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!onlyFiles && arg == "--") {
+      onlyFiles = true;
+    } else if (!onlyFiles && arg.starts_with("-") && arg != "-") {
+      if (const auto status = cli::standardOption(arg, kProgram, kUsage)) return *status;
+      return cli::usageError(kProgram, "unknown option '" + cli::printable(arg) + "'");
+    } else {
+      paths.push_back(argv[i]);
+    }
   }
+  if (paths.empty()) return cli::usageError(kProgram, "no FILE given (see --help)");
   bool allGood = true;
-  for (int i = 1; i < argc; ++i) allGood = (endsWith(argv[i], ".bmp") ? inspectBmp(argv[i]) : inspectMs3d(argv[i])) && allGood;
+  for (const char* path : paths) allGood = (endsWith(path, ".bmp") ? inspectBmp(path) : inspectMs3d(path)) && allGood;
+  std::fflush(stdout);
+  if (std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write to standard output\n", kProgram);
+    return 1;
+  }
   return allGood ? 0 : 1;
 }

@@ -2,14 +2,13 @@
 // allocated, and every index against the count it refers to.
 #include "sim/model/format/ms3d_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "files/regular_file.h"
 #include "sim/model/format/byte_cursor.h"
 #include "sim/model/format/ms3d_format.h"
 
@@ -17,7 +16,7 @@ namespace lanivox {
 namespace {
 
 Ms3dReadResult fail(Ms3dFault fault, std::size_t offset, std::int32_t version = 0) {
-  return {fault, offset, version};
+  return {fault, offset, version, {}};
 }
 
 void readVertex(const std::uint8_t* r, Vertex& v) {
@@ -128,29 +127,26 @@ Ms3dReadResult parseMs3d(std::span<const std::uint8_t> bytes, const char* textur
   model.materials = std::move(out.materials);
   model.triangles = std::move(out.triangles);
   model.vertices = std::move(out.vertices);
-  return {Ms3dFault::none, in.offset(), version};
+  return {Ms3dFault::none, in.offset(), version, {}};
 }
 
 Ms3dReadResult readMs3dFile(const char* fileName, const char* textureOverride, Model& model) {
-  if (!fileName) return fail(Ms3dFault::cannotOpen, 0);
-  // "rb" never creates a missing file.
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "rb"), std::fclose);
-  if (!file) return fail(Ms3dFault::cannotOpen, 0);
-  // A directory opens too on Linux, and its "length" is meaningless.
-  struct stat info {};
-  if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return fail(Ms3dFault::cannotOpen, 0);
-
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return fail(Ms3dFault::cannotOpen, 0);
-  const long length = std::ftell(file.get());
-  if (length < 0) return fail(Ms3dFault::cannotOpen, 0);
-  if (static_cast<unsigned long>(length) > kMaxMs3dFileSize) return fail(Ms3dFault::fileTooLarge, 0);
-  std::rewind(file.get());
-
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(length));
-  const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
-  file.reset();
-  if (got != buffer.size()) return fail(Ms3dFault::shortRead, got);
-  return parseMs3d(buffer, textureOverride, model);
+  // Never blocks: a FIFO or device under the name is refused before anything is read.
+  files::ReadResult read = files::readRegularFile(fileName, kMaxMs3dFileSize);
+  if (!read) {
+    Ms3dReadResult result;
+    switch (read.fault) {
+      case files::ReadFault::tooLarge: result.fault = Ms3dFault::fileTooLarge; break;
+      case files::ReadFault::readError:
+        result.fault = Ms3dFault::shortRead;
+        result.offset = read.bytes.size();
+        break;
+      default: result.fault = Ms3dFault::cannotOpen; break;
+    }
+    result.detail = std::move(read.reason);
+    return result;
+  }
+  return parseMs3d(read.bytes, textureOverride, model);
 }
 
 std::string describe(const Ms3dReadResult& result) {
@@ -173,6 +169,7 @@ std::string describe(const Ms3dReadResult& result) {
   }
   std::string line = what;
   if (result.fault == Ms3dFault::badVersion) line += " (" + std::to_string(result.version) + ")";
+  if (!result.detail.empty()) line += " (" + result.detail + ")";
   if (result.fault != Ms3dFault::none && result.fault != Ms3dFault::cannotOpen && result.fault != Ms3dFault::fileTooLarge)
     line += " at offset " + std::to_string(result.offset);
   return line;

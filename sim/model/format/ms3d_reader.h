@@ -13,9 +13,9 @@ namespace lanivox {
 // Which check refused a file. Every fault is found before the model is touched.
 enum class Ms3dFault {
   none,
-  cannotOpen,         // missing, not a regular file, or not readable
+  cannotOpen,         // missing, not a regular file (never waited on), or not readable
   fileTooLarge,       // larger than kMaxMs3dFileSize
-  shortRead,          // the file gave fewer bytes than its length
+  shortRead,          // reading failed after `offset` bytes
   truncatedHeader,
   badIdentifier,      // the first ten bytes are not "MS3D000000"
   badVersion,         // not 3 or 4
@@ -32,6 +32,7 @@ struct Ms3dReadResult {
   Ms3dFault fault = Ms3dFault::none;
   std::size_t offset = 0;    // where the failed check looked (file offset)
   std::int32_t version = 0;  // once the header was read
+  std::string detail;        // why the file could not be opened or read, for people
 
   explicit operator bool() const { return fault == Ms3dFault::none; }
 };
