@@ -28,7 +28,11 @@ struct DeliveryFeedback {
   std::optional<ShotReading> shot;  // where the ball met the head pin's line, if it did
 };
 
+inline constexpr int kMaxRolls = 21;
+
 struct PlayerRow {
+  std::array<int, kMaxRolls> rolls{};  // pins of each roll, in order
+  int rollCount = 0;
   std::array<Frame, kFrames> frames{};
   int total = 0;  // the last known running total
 };

@@ -34,7 +34,7 @@ void ShotTracker::observe(const BallState& ball) {
     reading.inGutter = ball.gutter != 0 || std::fabs(reading.x) > kDeckHalfWidth;
     reading.board = reading.inGutter ? 0 : boardAt(reading.x);
     // Moving toward negative x is moving to the bowler's left.
-    reading.entryAngle = std::atan2(-dx, -dz) * 180.0 / std::numbers::pi;
+    reading.entryAngle = std::atan2(-dx, -dz) * 180.0 / std::numbers::pi + 0.0;  // no -0
     reading_ = reading;
   }
   seen_ = true;

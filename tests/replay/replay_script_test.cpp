@@ -44,20 +44,32 @@ TEST(ReplayScript, BadLinesAreNamedByNumber) {
       {"seed -1\n", "line 1: seed needs an unsigned 32-bit number"},
       {"seed 4294967296\n", "line 1: seed needs an unsigned 32-bit number"},
       {"\n\njump 3\n", "line 3: unknown command 'jump'"},
-      {"press shift\n", "line 1: press needs a key: escape enter up down add subtract c 0-9"},
-      {"release\n", "line 1: release needs a key: escape enter up down add subtract c 0-9"},
+      {"press shift\n", "line 1: press needs a key: escape enter up down add subtract c g 0-9"},
+      {"release\n", "line 1: release needs a key: escape enter up down add subtract c g 0-9"},
       {"click middle\n", "line 1: click needs left or right"},
       {"tick -5\n", "line 1: tick needs a count from 0 to 1000000000000"},
       {"tick 10x\n", "line 1: tick needs a count from 0 to 1000000000000"},
       {"mouse 2147483648\n", "line 1: mouse needs a whole number of pixels"},
       {"mouse +4\n", "line 1: mouse needs a whole number of pixels"},
       {"dump now\n", "line 1: dump takes no argument"},
+      {"game 0\n", "line 1: game needs a number of players from 1 to 4"},
+      {"game 5\n", "line 1: game needs a number of players from 1 to 4"},
+      {"game\n", "line 1: game needs a number of players from 1 to 4"},
+      {"game 2\ngame 2\n", "line 2: game given twice"},
+      {"mouse 3\ntick 1\ngame 1\n", "line 3: game must come before the first tick"},
   };
   for (const Case& c : cases) {
     const ParseResult result = parse(c.text);
     EXPECT_FALSE(result.ok) << c.text;
     EXPECT_EQ(result.error, c.error) << c.text;
   }
+}
+
+TEST(ReplayScript, GameModeAndItsKey) {
+  const ParseResult result = parse("seed 3\ngame 4\nmouse 2\npress g\nrelease g\ntick 1\n");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(std::get<GameMode>(result.script.lines[1].command).players, 4);
+  EXPECT_EQ(std::get<Press>(result.script.lines[3].command).virtualKey, vk::kG);
 }
 
 TEST(ReplayScript, SeveralSeedsBeforeTheFirstCommandAreAllowed) {

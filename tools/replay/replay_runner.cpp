@@ -30,6 +30,7 @@ void ReplayRunner::finish() { startIfNeeded(); }
 void ReplayRunner::startIfNeeded() {
   if (started_) return;
   startSimulation(*state_, *world_, seed_);
+  state_->game = &game_;
   started_ = true;
 }
 
@@ -52,8 +53,12 @@ void ReplayRunner::execute(const Command& command) {
                  [&](const Tick& t) {
                    for (std::uint64_t i = 0; i < t.count; ++i) onTimerTick(*state_, *world_);
                  },
+                 [&](const GameMode& g) {
+                   game_ = GameSession(g.players);
+                   game_.startGame(*world_, false);
+                 },
                  [&](const Dump&) {
-                   out_ << dumpJson(*state_, *world_).dump() << '\n';
+                   out_ << dumpJson(*state_, *world_, game_.view(state_->tickCount)).dump() << '\n';
                    ++dumps_;
                    if (dumpHook_) dumpHook_(dumps_, *state_, *world_);
                  },

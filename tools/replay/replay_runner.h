@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "sim/app/control_state.h"
+#include "sim/app/game_session.h"
 #include "sim/physics/world.h"
 #include "tools/replay/replay_script.h"
 
@@ -27,6 +28,8 @@ class ReplayRunner {
 
   const ControlState& state() const { return *state_; }
   const World& world() const { return *world_; }
+  // The game as a dump shows it (off unless the script asked for one).
+  game::GameView gameView() const { return game_.view(state_->tickCount); }
 
  private:
   void startIfNeeded();
@@ -35,6 +38,7 @@ class ReplayRunner {
   std::ostream& out_;
   std::unique_ptr<ControlState> state_;
   std::unique_ptr<World> world_;
+  GameSession game_;  // its G key works as in lanesim; a game command starts a game
   DumpHook dumpHook_;
   int dumps_ = 0;
   std::uint32_t seed_ = 0;

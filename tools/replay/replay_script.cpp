@@ -27,7 +27,7 @@ bool parseKey(const std::string& name, int& virtualKey) {
     int code;
   } kKeys[] = {{"escape", vk::kEscape}, {"enter", vk::kEnter},       {"up", vk::kUp},
                {"down", vk::kDown},     {"add", vk::kAdd},           {"subtract", vk::kSubtract},
-               {"c", vk::kC}};
+               {"c", vk::kC},           {"g", vk::kG}};
   for (const auto& key : kKeys) {
     if (name == key.name) {
       virtualKey = key.code;
@@ -59,7 +59,7 @@ std::string parseCommand(const std::vector<std::string>& words, Command& command
   } else if (verb == "press" || verb == "release") {
     int key;
     if (!needs(1) || !parseKey(words[1], key)) {
-      return verb + " needs a key: escape enter up down add subtract c 0-9";
+      return verb + " needs a key: escape enter up down add subtract c g 0-9";
     }
     if (verb == "press") command = Press{key};
     else command = Release{key};
@@ -74,6 +74,12 @@ std::string parseCommand(const std::vector<std::string>& words, Command& command
       return "tick needs a count from 0 to " + std::to_string(kMaxTicks);
     }
     command = Tick{count};
+  } else if (verb == "game") {
+    int players;
+    if (!needs(1) || !parseInteger(words[1], players) || players < 1 || players > 4) {
+      return "game needs a number of players from 1 to 4";
+    }
+    command = GameMode{players};
   } else {
     return "unknown command '" + verb + "'";
   }
@@ -87,6 +93,8 @@ ParseResult parseScript(std::istream& in) {
   std::string text;
   int number = 0;
   bool started = false;  // a command other than seed has been seen
+  bool ticked = false;   // a tick command has been seen
+  bool game = false;     // a game command has been seen
   while (std::getline(in, text)) {
     ++number;
     if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
@@ -100,11 +108,17 @@ ParseResult parseScript(std::istream& in) {
     if (error.empty() && std::holds_alternative<Seed>(command) && started) {
       error = "seed must come before any other command";
     }
+    if (error.empty() && std::holds_alternative<GameMode>(command)) {
+      if (game) error = "game given twice";
+      else if (ticked) error = "game must come before the first tick";
+    }
     if (!error.empty()) {
       result.error = "line " + std::to_string(number) + ": " + error;
       return result;
     }
     started = started || !std::holds_alternative<Seed>(command);
+    ticked = ticked || std::holds_alternative<Tick>(command);
+    game = game || std::holds_alternative<GameMode>(command);
     result.script.lines.push_back({number, command});
   }
   result.ok = true;

@@ -2,7 +2,8 @@
 //
 //   seed N           unsigned 32-bit; only before any other command (default 0)
 //   mouse DX         the cursor moves DX pixels right (negative: left)
-//   press KEY        KEY: escape enter up down add subtract c 0..9
+//   game N           game mode for N players (1 to 4); once, before the first tick
+//   press KEY        KEY: escape enter up down add subtract c g 0..9
 //   release KEY
 //   click left|right a whole press and release
 //   tick N           N timer ticks
@@ -36,8 +37,11 @@ struct Tick {
   std::uint64_t count;
 };
 struct Dump {};
+struct GameMode {
+  int players;
+};
 
-using Command = std::variant<Seed, Mouse, Press, Release, Click, Tick, Dump>;
+using Command = std::variant<Seed, Mouse, Press, Release, Click, Tick, Dump, GameMode>;
 
 struct Line {
   int number;  // 1-based line of the script
