@@ -36,6 +36,9 @@ inline constexpr int kCursorHomeY = 240;
 struct ControlState {
   // Written by the main thread's input recording, read by the controls.
   std::array<std::atomic<std::uint8_t>, kKeyCount> keyDown{};
+  // Set at every press and taken by the tick that reads the key (keyDownThisTick), so a press
+  // and release that both fall between two ticks still count once.
+  std::array<std::atomic<std::uint8_t>, kKeyCount> keyPressed{};
   std::atomic<std::uint8_t> leftClickPending{0};   // a press not yet acted on; only the
   std::atomic<std::uint8_t> rightClickPending{0};  // controls clear it
   std::atomic<std::uint8_t> windowActive{1};       // 0 while minimised
@@ -62,5 +65,13 @@ struct ControlState {
   std::int32_t tickCount = 0;  // wraps to negative after 2^31 ticks
   GameHooks* game = nullptr;   // a game played around the simulation, or none
 };
+
+// The tick's view of a key: down now, or pressed since the tick last read it. Read each key
+// once a tick: the reading takes the press.
+inline bool keyDownThisTick(ControlState& state, int virtualKey) {
+  // Always taken, also while the key is down: a press left standing would count again later.
+  const bool pressed = state.keyPressed[virtualKey].exchange(0, std::memory_order_relaxed) != 0;
+  return pressed || state.keyDown[virtualKey].load(std::memory_order_relaxed) == 1;
+}
 
 }  // namespace lanivox

@@ -9,9 +9,7 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr int kRepeatPeriod = 250;  // ticks between repeats of a held Up or Down
 
-bool held(const ControlState& state, int virtualKey) {
-  return state.keyDown[virtualKey].load(kRelaxed) == 1;
-}
+bool held(ControlState& state, int virtualKey) { return keyDownThisTick(state, virtualKey); }
 
 // Signed 32-bit remainder, as the tick uses it.
 bool isStepTick(const ControlState& state, std::int16_t divisor) {

@@ -35,7 +35,7 @@ game::GameView GameSession::view(std::int32_t tickCount) const {
 }
 
 void GameSession::beforeControls(ControlState& state, World& world) {
-  if (state.keyDown[vk::kG].load(std::memory_order_relaxed) == 1) {
+  if (keyDownThisTick(state, vk::kG)) {
     if (gKeyLatch_ == 0) {
       gKeyLatch_ = 1;
       if (on_) {

@@ -8,6 +8,7 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 void setKey(ControlState& state, int virtualKey, std::uint8_t down) {
   if (virtualKey < 0 || virtualKey >= kKeyCount) return;
   state.keyDown[virtualKey].store(down, kRelaxed);
+  if (down != 0) state.keyPressed[virtualKey].store(1, kRelaxed);
 }
 
 }  // namespace

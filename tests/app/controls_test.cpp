@@ -1,5 +1,8 @@
 #include "sim/app/controls.h"
 
+#include <functional>
+#include <vector>
+
 #include "sim/physics/rack.h"
 #include "tests/app/sim_fixture.h"
 
@@ -104,6 +107,57 @@ TEST_F(Controls, CTogglesTheSpheresOncePerPress) {
   hold(vk::kC);
   ticks(1);
   EXPECT_EQ(state.showCollisionSpheres.load(), 0);
+}
+
+// A press and its release both between two ticks (a quick tap, or events taken in a batch)
+// count as the key down for the one tick that follows, as a click does.
+TEST_F(Controls, ATapBetweenTwoTicksCountsOnce) {
+  const auto tap = [this](int virtualKey) {
+    hold(virtualKey);
+    letGo(virtualKey);
+  };
+  tap(vk::kC);
+  ticks(1);
+  EXPECT_EQ(state.showCollisionSpheres.load(), 1);
+  ticks(5);
+  EXPECT_EQ(state.showCollisionSpheres.load(), 1) << "counted for one tick only";
+  tap(vk::kC);
+  tap(vk::kC);
+  ticks(1);
+  EXPECT_EQ(state.showCollisionSpheres.load(), 0) << "two taps in one gap are one";
+
+  struct Case {
+    int key;
+    std::function<bool()> acted;
+  };
+  state.stepDivisor = 10;
+  const float pitch = state.cameraPitch.load();
+  const std::vector<Case> cases = {
+      {vk::kUp, [this] { return divisor() == 9; }},
+      {vk::kDown, [this] { return divisor() == 10; }},
+      {vk::kDigit0 + 7, [this] { return divisor() == 7; }},
+      {vk::kSubtract, [&] { return state.cameraPitch.load() > pitch; }},
+      {vk::kEscape, [this] { return state.quitRequested.load() != 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    tap(c.key);
+    applyControls(state, world);
+    EXPECT_TRUE(c.acted());
+    EXPECT_EQ(state.keyPressed[c.key].load(), 0);
+  }
+}
+
+TEST_F(Controls, AKeyHeldOverTicksCountsOnceMoreNotAfterItsRelease) {
+  hold(vk::kC);
+  ticks(3);
+  letGo(vk::kC);
+  ticks(1);
+  hold(vk::kC);  // a second press, its release before the tick
+  letGo(vk::kC);
+  ticks(1);
+  ticks(3);
+  EXPECT_EQ(state.showCollisionSpheres.load(), 0) << "two presses, two toggles";
 }
 
 TEST_F(Controls, EnterRacksFullBeforeAThrowAndForASecondBallAfterIt) {

@@ -2,7 +2,8 @@
 # --windowed and --desktop leave the screen's mode alone: a resizable window of the asked size
 # (the picture scaled with it), or the whole desktop at its own mode. No KTZ.cfg is needed and
 # config is not run. The cursor is held in the window while it has the focus and free while
-# another window has it. --stats prints the run's figures on exit.
+# another window has it. A key tapped faster than a tick counts. --stats prints the run's
+# figures on exit.
 source "$(dirname "$0")/lib.sh"
 start_xorg
 prepare_run
@@ -35,32 +36,38 @@ wait_until 10 eval '[ "$(red_in_window)" -gt 1000 ]' || fail "no pins drawn in t
 sleep 0.5
 red_small=$(red_in_window)
 
-# Held and hidden while focused: a warp out of the window leaves the cursor in it.
-xdotool mousemove 5 5
-sleep 0.3
-inside || fail "the focused window let the cursor go to $(pointer)"
+# Held and hidden while focused: a warp out of the window leaves the cursor in it. SDL takes a
+# change of focus a moment after X reports it, so the checks after one poll.
+warped_in() { xdotool mousemove 5 5; sleep 0.1; inside; }
+warped_out() { xdotool mousemove 5 5; sleep 0.1; [ "$(pointer)" = "5 5" ]; }
+warped_in || fail "the focused window let the cursor go to $(pointer)"
 [ "$("$X_PROBE" cursor)" = hidden ] || fail "the cursor shows while playing"
 # Another window takes the focus: the cursor is free; back to lanesim, it is held again.
 xmessage -geometry +0+0 -name other other >/dev/null 2>&1 &
 other_pid=$!
 wait_until 10 window_exists other || fail "no other window"
 xdotool windowfocus --sync "$("$X_PROBE" window other)"
-sleep 0.3
-xdotool mousemove 5 5
-sleep 0.3
-[ "$(pointer)" = "5 5" ] || fail "the cursor is held with the focus elsewhere: at $(pointer)"
+wait_until 5 warped_out || fail "the cursor is held with the focus elsewhere: at $(pointer)"
 # Passing over lanesim's window, it stays visible.
 read -r w h x y <<<"$(geometry Lanivox)"
 xdotool mousemove $((x + w / 2)) $((y + h / 2))
 sleep 0.3
-[ "$("$X_PROBE" cursor)" = shown ] || fail "the cursor is hidden over the window with the focus elsewhere"
+wait_until 5 eval '[ "$("$X_PROBE" cursor)" = shown ]' || fail "the cursor is hidden over the window with the focus elsewhere"
 xdotool windowfocus --sync "$("$X_PROBE" window Lanivox)"
-sleep 0.3
-xdotool mousemove 5 5
-sleep 0.3
-inside || fail "the cursor was not held again on return: at $(pointer)"
+wait_until 5 warped_in || fail "the cursor was not held again on return: at $(pointer)"
 [ "$("$X_PROBE" cursor)" = hidden ] || fail "the cursor shows again on return"
 kill "$other_pid" 2>/dev/null || true
+
+# A tap, its press and release sent at once, still counts: the spheres show, then hide.
+yellow_in_window() {
+  read -r w h x y <<<"$(geometry Lanivox)"
+  colour_count yellow "$x" "$y" $((x + w)) $((y + h))
+}
+[ "$(yellow_in_window)" -eq 0 ] || fail "spheres shown before any C"
+xdotool key --delay 0 c
+wait_until 5 eval '[ "$(yellow_in_window)" -gt 500 ]' || fail "a tap of C did not show the spheres"
+xdotool key --delay 0 c
+wait_until 5 eval '[ "$(yellow_in_window)" -eq 0 ]' || fail "a second tap of C did not hide them"
 
 # Resized by half again each way, the scene keeps its aspect and grows with the window:
 # about 2.25 times the red.

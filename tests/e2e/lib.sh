@@ -116,8 +116,8 @@ wait_running() {
     fail "lanesim draws no pins: $("$X_PROBE" colours 0 0 640 480)"
 }
 
-# A key held as long as a finger holds it: the controls sample the key table once a tick, so a
-# press and release that arrive together (xdotool key) could fall between two ticks.
+# A key held as long as a finger holds it (a press and release that arrive together, as with
+# xdotool key, count too: display_options_test checks that).
 press() {
   xdotool keydown "$1"
   sleep 0.1

@@ -25,7 +25,8 @@ std::uint64_t fnv1a(const std::string& text) {
 bool racksThisTick(const ControlState& state, const World& world) {
   if (state.rightClickPending.load(kRelaxed) != 0) return true;
   if (state.leftClickPending.load(kRelaxed) != 0 && world.ball.z < -20) return true;
-  return state.keyDown[vk::kEnter].load(kRelaxed) == 1 && state.enterLatch == 0;
+  const bool enter = state.keyDown[vk::kEnter].load(kRelaxed) == 1 || state.keyPressed[vk::kEnter].load(kRelaxed) == 1;
+  return enter && state.enterLatch == 0;
 }
 
 }  // namespace
