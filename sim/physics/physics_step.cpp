@@ -150,13 +150,15 @@ void tiltPins(World& world) {
 }
 
 void collideBallWithPins(World& world, double ballSpeedTerm) {
+  // The ball is read afresh for every pin: a response may have moved it (and then its box is
+  // taken again).
+  const BallState& ball = world.ball;
+  SphereBox ballBox = ballSphereBox(ball);
   for (std::int16_t j = 0; j < kPinCount; ++j) {
     const PinState& pin = world.pins[j];
     if (pin.inPlay != 1) continue;
-    // The ball is read afresh for every pin: a response may have moved it.
-    const BallState& ball = world.ball;
     const SphereBox& box = world.memo.pins[j].placement.box;
-    if (!boxesMeet(ballSphereBox(ball), ball.x, ball.z, box, pin.x, pin.z)) continue;
+    if (!boxesMeet(ballBox, ball.x, ball.z, box, pin.x, pin.z)) continue;
     std::array<SphereCentre, kSpheresPerPin> centre;
     std::array<float, kSpheresPerPin> depth;
     for (int k = 0; k < kSpheresPerPin; ++k) {
@@ -168,13 +170,24 @@ void collideBallWithPins(World& world, double ballSpeedTerm) {
     if (k > 0) {
       const SphereCentre& c = centre[k - 1];
       ballPinResponse(world, c.x, c.y, c.z, kSphereRadii[k - 1], j, ballSpeedTerm);
+      ballBox = ballSphereBox(ball);
     }
   }
 }
 
 void collidePinPairs(World& world) {
   StepMemo& memo = world.memo;
-  for (int i = 0; i < kPinCount; ++i) refreshContactKey(world, i);
+  std::uint32_t inPlay = 0;
+  for (int i = 0; i < kPinCount; ++i) {
+    refreshContactKey(world, i);
+    if (world.pins[i].inPlay == 1) inPlay |= 1u << i;
+  }
+  // Nothing has moved or turned since a dispatch that found every pair apart (no stamp has been
+  // handed out since), and no pin has come into play: every pair would be found apart again.
+  if (memo.quietValid && memo.quietCounter == memo.counter && (inPlay & ~memo.quietInPlay) == 0) {
+    return;
+  }
+  bool quiet = true;
   for (std::int16_t j = 0; j < kPinCount; ++j) {
     if (world.pins[j].inPlay != 1) continue;
     for (std::int16_t k = 0; k < kPinCount; ++k) {
@@ -192,6 +205,7 @@ void collidePinPairs(World& world) {
           pinPinResponse(world, j, k)) {
         memo.apartA[pair] = 0;
         memo.apartB[pair] = 0;
+        quiet = false;
         refreshContactKey(world, j);
         refreshContactKey(world, k);
         continue;
@@ -200,6 +214,9 @@ void collidePinPairs(World& world) {
       memo.apartB[pair] = stampB;
     }
   }
+  memo.quietValid = quiet;
+  memo.quietCounter = memo.counter;
+  memo.quietInPlay = inPlay;
 }
 
 void stepPhysics(World& world) {

@@ -18,6 +18,15 @@ SphereBox pinSphereBox(const PinState& pin);
 
 SphereBox ballSphereBox(const BallState& ball);
 
-bool boxesMeet(const SphereBox& a, float ax, float az, const SphereBox& b, float bx, float bz);
+inline bool boxesMeet(const SphereBox& a, float ax, float az, const SphereBox& b, float bx,
+                      float bz) {
+  const double aBase[3] = {ax, 0, az};
+  const double bBase[3] = {bx, 0, bz};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (aBase[axis] + a.hi[axis] < bBase[axis] + b.lo[axis]) return false;
+    if (bBase[axis] + b.hi[axis] < aBase[axis] + a.lo[axis]) return false;
+  }
+  return true;
+}
 
 }  // namespace lanivox

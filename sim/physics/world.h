@@ -122,6 +122,11 @@ struct StepMemo {
   std::array<std::uint64_t, kPinCount * kPinCount> apartA{};
   std::array<std::uint64_t, kPinCount * kPinCount> apartB{};
   std::uint64_t counter = 0;  // the last version or stamp handed out
+  // The last pair dispatch, when it found every pair apart: the counter then and the pins in
+  // play (bit i for pin i).
+  bool quietValid = false;
+  std::uint64_t quietCounter = 0;
+  std::uint32_t quietInPlay = 0;
 
   friend bool operator==(const StepMemo&, const StepMemo&) { return true; }
 };
