@@ -20,4 +20,21 @@ GameView viewOf(const Game& game) {
   return view;
 }
 
+std::string gameLogLine(const GameView& view) {
+  std::string rolls;
+  std::string totals;
+  for (int p = 0; p < view.players; ++p) {
+    const PlayerRow& row = view.rows[p];
+    if (p > 0) {
+      rolls += ',';
+      totals += ',';
+    }
+    rolls += '[';
+    for (int r = 0; r < row.rollCount; ++r) rolls += (r > 0 ? "," : "") + std::to_string(row.rolls[r]);
+    rolls += ']';
+    totals += std::to_string(row.total);
+  }
+  return "{\"players\":" + std::to_string(view.players) + ",\"rolls\":[" + rolls + "],\"totals\":[" + totals + "]}";
+}
+
 }  // namespace lanivox::game

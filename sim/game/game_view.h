@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "sim/game/pins.h"
 #include "sim/game/scoring.h"
@@ -51,5 +52,9 @@ struct GameView {
 
 // The sheets of `game`; the caller fills in the feedback.
 GameView viewOf(const Game& game);
+
+// One line for a log of finished games: {"players":N,"rolls":[[pins,...],...],"totals":[...]},
+// a list of rolls and a total per player, no newline.
+std::string gameLogLine(const GameView& view);
 
 }  // namespace lanivox::game

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/game/game_view.h"
 #include "sim/game/scoring.h"
 
 namespace lanivox::game {
@@ -204,6 +205,23 @@ TEST(Game, EndsWhenEveryPlayerHasBowledTheTenth) {
   EXPECT_EQ(game.sheet(0).knownTotal(), 300);
   EXPECT_EQ(game.sheet(1).knownTotal(), 0);
   EXPECT_EQ(game.roll(0), RollError::kGameOver);
+}
+
+TEST(GameView, CopiesTheSheetsAndWritesALogLine) {
+  Game game(2);
+  // Player 1 strikes; player 2 bowls 3 and 4; player 1 spares and waits for the bonus.
+  for (int pins : {10, 3, 4, 7, 3}) ASSERT_EQ(game.roll(pins), RollError::kNone);
+  const GameView view = viewOf(game);
+  EXPECT_TRUE(view.on);
+  EXPECT_EQ(view.players, 2);
+  EXPECT_EQ(view.currentPlayer, 1);
+  EXPECT_EQ(view.currentFrame, 1);
+  EXPECT_EQ(view.currentBall, 0);
+  EXPECT_EQ(view.rows[0].rollCount, 3);
+  EXPECT_EQ(view.rows[0].total, 20);
+  EXPECT_FALSE(view.rows[0].frames[1].total.has_value());
+  EXPECT_EQ(view.rows[1].frames[0].balls[1].symbol, '4');
+  EXPECT_EQ(gameLogLine(view), "{\"players\":2,\"rolls\":[[10,7,3],[3,4]],\"totals\":[20,7]}");
 }
 
 TEST(Game, PlayerCountIsClampedToOneToFour) {

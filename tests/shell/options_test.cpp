@@ -87,6 +87,42 @@ TEST(LanesimOptions, RefusesWhatItDoesNotKnowInOneLine) {
   }
 }
 
+TEST(LanesimOptions, GameModePlayersAndItsLog) {
+  struct GameCase {
+    std::vector<const char*> args;
+    bool game;
+    int players;
+    const char* log;
+  };
+  const std::vector<GameCase> cases = {
+      {{}, false, 1, ""},
+      {{"--game"}, true, 1, ""},
+      {{"--game", "--players", "4"}, true, 4, ""},
+      {{"--players=2", "--game"}, true, 2, ""},
+      {{"--players", "3"}, false, 3, ""},  // the players of a game started by G
+      {{"--game", "--game-log", "games.txt", "--windowed"}, true, 1, "games.txt"},
+  };
+  for (const GameCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.args.size()) + " arguments");
+    const ParsedOptions parsed = parse(c.args);
+    ASSERT_EQ(parsed.outcome, OptionsOutcome::kRun) << parsed.error;
+    EXPECT_EQ(parsed.options.game, c.game);
+    EXPECT_EQ(parsed.options.players, c.players);
+    EXPECT_EQ(parsed.options.gameLog, c.log);
+  }
+  const std::vector<ErrorCase> errors = {
+      {{"--players", "0"}, "--players"},   {{"--players", "5"}, "--players"},
+      {{"--players", "two"}, "'two'"},     {{"--players"}, "needs a value"},
+      {{"--players", "+2"}, "--players"},  {{"--game=1"}, "--game takes no value"},
+      {{"--game-log"}, "needs a value"},   {{"--game-log="}, "--game-log"},
+  };
+  for (const ErrorCase& c : errors) {
+    const ParsedOptions parsed = parse(c.args);
+    ASSERT_EQ(parsed.outcome, OptionsOutcome::kError) << c.args.front();
+    EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
+  }
+}
+
 TEST(LanesimOptions, HelpAndVersionEndTheParse) {
   EXPECT_EQ(parse({"--help"}).outcome, OptionsOutcome::kHelp);
   EXPECT_EQ(parse({"-h"}).outcome, OptionsOutcome::kHelp);
@@ -98,7 +134,8 @@ TEST(LanesimOptions, HelpAndVersionEndTheParse) {
 TEST(LanesimOptions, UsageListsEveryOptionAndTheKeys) {
   const std::string usage = lanesimUsage();
   for (const char* word : {"--windowed [WxH]", "--desktop", "--stats", "--help", "--version", "Escape", "Enter",
-                           "collision spheres", "keypad +", "Up / Down", "left click", "right click"}) {
+                           "collision spheres", "keypad +", "Up / Down", "left click", "right click", "--game",
+                           "--players N", "--game-log FILE", "  G "}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
 }

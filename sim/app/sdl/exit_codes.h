@@ -7,5 +7,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitModelLoadFailed = 2;
 inline constexpr int kExitConfigWaitFailed = 3;
 inline constexpr int kExitWindowFailed = 4;
+// --game-log names a file that cannot be opened for appending: a bad command line, as for the
+// options.
+inline constexpr int kExitGameLogFailed = 2;
 
 }  // namespace lanivox

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "sim/app/control_state.h"
+#include "sim/app/game_session.h"
 #include "sim/app/process/standard_streams.h"
 #include "sim/app/sdl/display_window.h"
 #include "sim/app/sdl/exit_codes.h"
@@ -16,6 +17,7 @@
 #include "sim/app/sdl/window_events.h"
 #include "sim/app/shell/config_launch.h"
 #include "sim/app/shell/display_choice.h"
+#include "sim/app/shell/game_log.h"
 #include "sim/app/shell/options.h"
 #include "sim/app/shell/run_stats.h"
 #include "sim/app/shell/snapshot_buffer.h"
@@ -47,6 +49,14 @@ class SdlDisplayPlatform : public DisplayPlatform {
 };
 
 int run(const LanesimOptions& options) {
+  GameLog gameLog;
+  if (!options.gameLog.empty()) {
+    std::string error;
+    if (!gameLog.open(options.gameLog, error)) {
+      std::fprintf(stderr, "lanesim: --game-log: %s\n", error.c_str());
+      return kExitGameLogFailed;
+    }
+  }
   startModeGuardian();
 
   // Both live for the whole run; the tick thread and the frame loop share them.
@@ -75,12 +85,18 @@ int run(const LanesimOptions& options) {
 
   // Relative mouse mode already holds the cursor at home; the rest of the first rack.
   startSimulation(*state, *world, static_cast<std::uint32_t>(std::time(nullptr)));
+  // Game mode (--game, or G at any time) is played by the tick thread through the controls.
+  GameSession game(options.players);
+  state->game = &game;
+  if (options.game) game.startGame(*world, false);
   // Textures need the context, which exists only now.
   uploadSceneTextures(models);
 
   // The tick thread owns the world from here on; the frame draws from what it publishes.
   auto snapshots = std::make_unique<SnapshotBuffer<WorldSnapshot>>();
   snapshots->publish(snapshotOf(*world));
+  auto gameViews = std::make_unique<SnapshotBuffer<game::GameView>>();
+  gameViews->publish(game.view(state->tickCount));
   const std::array<Quaternion, kGutterRollSteps> gutterRollPath = world->gutterRollPath;
   // With --stats only; the tick thread records its lateness, the frame loop its frames.
   const std::unique_ptr<RunStats> stats = options.stats ? std::make_unique<RunStats>() : nullptr;
@@ -92,6 +108,7 @@ int run(const LanesimOptions& options) {
     next.ball = world->ball;
     next.pins = world->pins;
     snapshots->publish();
+    gameViews->publish(game.view(state->tickCount));
   });
 
   while (state->quitRequested.load(std::memory_order_relaxed) == 0) {
@@ -104,6 +121,8 @@ int run(const LanesimOptions& options) {
       }
       continue;
     }
+    const game::GameView& gameView = gameViews->latest();
+    gameLog.observe(gameView);
     if (state->windowActive.load(std::memory_order_relaxed) == 1) {
       const SceneView view{state->cameraPitch.load(std::memory_order_relaxed),
                            state->showCollisionSpheres.load(std::memory_order_relaxed)};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -52,6 +53,27 @@ const std::array kOptions{
                "on exit, print the ticks' lateness and the frame rate",
                [](LanesimOptions& o, std::optional<std::string_view>) -> std::string {
                  o.stats = true;
+                 return {};
+               }},
+    OptionSpec{"--game", Value::kNone, "",
+               "start in game mode: ten frames, scored, with a score sheet (G switches it)",
+               [](LanesimOptions& o, std::optional<std::string_view>) -> std::string {
+                 o.game = true;
+                 return {};
+               }},
+    OptionSpec{"--players", Value::kRequired, "N",
+               "1 to 4 players take turns in every game (default 1)",
+               [](LanesimOptions& o, std::optional<std::string_view> value) -> std::string {
+                 const cli::Parsed<std::int64_t> players = cli::parseInteger(*value, 1, 4);
+                 if (!players) return "--players: " + players.error;
+                 o.players = static_cast<int>(players.value);
+                 return {};
+               }},
+    OptionSpec{"--game-log", Value::kRequired, "FILE",
+               "append a line with the pinfall and totals of each finished game to FILE",
+               [](LanesimOptions& o, std::optional<std::string_view> value) -> std::string {
+                 if (value->empty()) return "--game-log needs a file name";
+                 o.gameLog = std::string(*value);
                  return {};
                }},
 };
@@ -137,6 +159,12 @@ std::string lanesimUsage() {
       "  Up / Down           faster / slower simulation (slow-motion divisor -1 / +1)\n"
       "  1 ... 9, 0          slow-motion divisor 1 ... 9, or 50 for 0\n"
       "  Escape, Alt+F4      quit\n"
+      "  G                   game mode on (a new game) or off\n"
+      "\n"
+      "In game mode every rack is the one the rules call for: left click past the lane,\n"
+      "right click and Enter end the delivery, count its pins and rack for the next ball\n"
+      "(before a throw they stand the same pins again); once the game is over a left\n"
+      "click starts a new one.\n"
       "\n"
       "Exit status: 0 on a quit, 2 for a bad option or a model that cannot be loaded,\n"
       "3 when waiting for config failed, 4 when the window could not be opened.\n";

@@ -11,6 +11,9 @@ struct LanesimOptions {
   DisplayKind display = DisplayKind::kModeSwitch;
   WindowSize windowSize;  // for kWindowed
   bool stats = false;     // print the tick's and the frames' figures on exit
+  bool game = false;      // start in game mode
+  int players = 1;        // 1 to 4: the players of every game (started by --game or G)
+  std::string gameLog;    // where each finished game's line is appended; empty: nowhere
 };
 
 enum class OptionsOutcome {

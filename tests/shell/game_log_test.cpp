@@ -1,0 +1,58 @@
+#include "sim/app/shell/game_log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "sim/game/scoring.h"
+
+namespace lanivox {
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+game::GameView finished(int pinsEachBall) {
+  game::Game game(1);
+  while (!game.over()) game.roll(pinsEachBall);
+  return game::viewOf(game);
+}
+
+TEST(GameLog, OneLineForEachFinishedGameAppended) {
+  const std::string path = ::testing::TempDir() + "game-log-" + std::to_string(::getpid()) + ".txt";
+  std::ofstream(path) << "kept\n";
+  {
+    GameLog log;
+    std::string error;
+    ASSERT_TRUE(log.open(path, error)) << error;
+    log.observe(game::GameView{});        // no game
+    log.observe(game::viewOf(game::Game(1)));  // a game under way
+    const game::GameView nines = finished(4);
+    log.observe(nines);
+    log.observe(nines);  // still on screen: not again
+    log.observe(game::viewOf(game::Game(1)));
+    log.observe(finished(10));
+    EXPECT_EQ(readAll(path), "kept\n" + game::gameLogLine(nines) + "\n" + game::gameLogLine(finished(10)) + "\n")
+        << "written as each game ends";
+  }
+  EXPECT_NE(readAll(path).find("\"totals\":[300]"), std::string::npos);
+  std::remove(path.c_str());
+}
+
+TEST(GameLog, AFileThatCannotBeOpenedIsNamed) {
+  GameLog log;
+  std::string error;
+  EXPECT_FALSE(log.open("/nonexistent-folder/games.txt", error));
+  EXPECT_NE(error.find("/nonexistent-folder/games.txt"), std::string::npos) << error;
+  log.observe(finished(0));  // nothing to write to, no crash
+}
+
+}  // namespace
+}  // namespace lanivox
