@@ -23,10 +23,12 @@ asan_tests=(
   tests/faults/ktz_cfg_faults_tests
   tests/fuzz/fuzz_regression_tests
   tests/shell/shell_tests
+  tests/lab/lab_tests
 )
 tsan_tests=(
   tests/threads/control_state_threads_tests
   tests/shell/shell_tests
+  tests/lab/lab_tests
 )
 
 run_suite() {  # folder sanitizer test...

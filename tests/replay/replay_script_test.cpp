@@ -57,6 +57,10 @@ TEST(ReplayScript, BadLinesAreNamedByNumber) {
       {"game\n", "line 1: game needs a number of players from 1 to 4"},
       {"game 2\ngame 2\n", "line 2: game given twice"},
       {"mouse 3\ntick 1\ngame 1\n", "line 3: game must come before the first tick"},
+      {"place 21.5\n", "line 1: place needs an x from -21 to 21"},
+      {"place nan\n", "line 1: place needs an x from -21 to 21"},
+      {"place +3\n", "line 1: place needs an x from -21 to 21"},
+      {"place\n", "line 1: place needs an x from -21 to 21"},
   };
   for (const Case& c : cases) {
     const ParseResult result = parse(c.text);
@@ -70,6 +74,17 @@ TEST(ReplayScript, GameModeAndItsKey) {
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(std::get<GameMode>(result.script.lines[1].command).players, 4);
   EXPECT_EQ(std::get<Press>(result.script.lines[3].command).virtualKey, vk::kG);
+}
+
+TEST(ReplayScript, PlaceReadsTheNearestFloatOfItsNumber) {
+  const ParseResult result = parse("place -21\nplace 0.1\nplace 21\nplace 3.3333333\n");
+  ASSERT_TRUE(result.ok) << result.error;
+  const auto& lines = result.script.lines;
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(std::get<Place>(lines[0].command).x, -21.0f);
+  EXPECT_EQ(std::get<Place>(lines[1].command).x, 0.1f);
+  EXPECT_EQ(std::get<Place>(lines[2].command).x, 21.0f);
+  EXPECT_EQ(std::get<Place>(lines[3].command).x, 3.3333333f);
 }
 
 TEST(ReplayScript, SeveralSeedsBeforeTheFirstCommandAreAllowed) {

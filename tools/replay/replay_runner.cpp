@@ -57,6 +57,10 @@ void ReplayRunner::execute(const Command& command) {
                    game_ = GameSession(g.players);
                    game_.startGame(*world_, false);
                  },
+                 [&](const Place& p) {
+                   world_->ball.x = p.x;
+                   world_->ball.vx = 0.0f;
+                 },
                  [&](const Dump&) {
                    out_ << dumpJson(*state_, *world_, game_.view(state_->tickCount)).dump() << '\n';
                    ++dumps_;

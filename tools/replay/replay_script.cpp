@@ -21,6 +21,15 @@ bool parseInteger(const std::string& text, Int& value) {
   return error == std::errc() && end == last;
 }
 
+// A decimal number read straight to the nearest float, as to_chars writes them.
+bool parseNumber(const std::string& text, float& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first == last || *first == '+') return false;
+  const auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last;
+}
+
 bool parseKey(const std::string& name, int& virtualKey) {
   static const struct {
     const char* name;
@@ -68,6 +77,12 @@ std::string parseCommand(const std::vector<std::string>& words, Command& command
       return "click needs left or right";
     }
     command = Click{words[1] == "left"};
+  } else if (verb == "place") {
+    float x;
+    if (!needs(1) || !parseNumber(words[1], x) || !(x >= -21.0f && x <= 21.0f)) {
+      return "place needs an x from -21 to 21";
+    }
+    command = Place{x};
   } else if (verb == "tick") {
     std::uint64_t count;
     if (!needs(1) || !parseInteger(words[1], count) || count > kMaxTicks) {

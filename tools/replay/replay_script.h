@@ -6,6 +6,7 @@
 //   press KEY        KEY: escape enter up down add subtract c g 0..9
 //   release KEY
 //   click left|right a whole press and release
+//   place X          the ball at x = X (-21 to 21) with no sideways speed
 //   tick N           N timer ticks
 //   dump             the world as one JSON line
 #pragma once
@@ -41,7 +42,11 @@ struct GameMode {
   int players;
 };
 
-using Command = std::variant<Seed, Mouse, Press, Release, Click, Tick, Dump, GameMode>;
+struct Place {
+  float x;
+};
+
+using Command = std::variant<Seed, Mouse, Press, Release, Click, Tick, Dump, GameMode, Place>;
 
 struct Line {
   int number;  // 1-based line of the script

@@ -1,0 +1,43 @@
+// The picture of a sweep: a heat map of one figure of every cell over the grid's two axes
+// (start position across, steering up), with its colour scale.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/lab/cell_stats.h"
+
+namespace lanivox::lab {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // rows top first
+};
+
+inline constexpr int kMapWidth = 960;
+inline constexpr int kMapHeight = 720;
+
+// Where the cells are drawn in the picture.
+struct PlotArea {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+PlotArea plotArea();
+
+// The colour of a figure `value` on a scale from 0 to `top` (dark blue through green to yellow).
+std::array<std::uint8_t, 3> scaleColour(double value, double top);
+
+// The figure's scale: 0 to 1 for the strike rate, 0 to 10 for the mean pinfall.
+double metricTop(Metric metric);
+
+Picture drawHeatMap(const Grid& grid, const std::vector<CellStats>& cells, Metric metric);
+
+// The picture as PNG bytes (libpng), or empty on failure.
+std::vector<std::uint8_t> encodePng(const Picture& picture);
+
+}  // namespace lanivox::lab

@@ -1,0 +1,68 @@
+#include "sim/lab/heat_map.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+namespace lanivox::lab {
+namespace {
+
+Picture decode(const std::vector<std::uint8_t>& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height),
+                  std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
+  if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
+  return picture;
+}
+
+std::array<std::uint8_t, 3> rgbAt(const Picture& picture, int x, int y) {
+  const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+TEST(ScaleColour, RunsFromDarkBlueToYellowAndClampsOutside) {
+  EXPECT_EQ(scaleColour(0, 1), (std::array<std::uint8_t, 3>{68, 1, 84}));
+  EXPECT_EQ(scaleColour(10, 10), (std::array<std::uint8_t, 3>{253, 231, 37}));
+  EXPECT_EQ(scaleColour(-1, 1), scaleColour(0, 1));
+  EXPECT_EQ(scaleColour(2, 1), scaleColour(1, 1));
+  int lastBrightness = -1;  // brighter all the way up
+  for (int i = 0; i <= 20; ++i) {
+    const auto c = scaleColour(i / 20.0, 1);
+    const int brightness = 299 * c[0] + 587 * c[1] + 114 * c[2];
+    EXPECT_GT(brightness, lastBrightness);
+    lastBrightness = brightness;
+  }
+}
+
+TEST(HeatMap, PaintsEachCellInItsPlaceAndDecodesAsPng) {
+  Grid grid;
+  grid.start = {-10, 10, 3};
+  grid.steer = {-1, 1, 2};
+  std::vector<CellStats> cells;
+  for (int c = 0; c < 6; ++c) {
+    CellStats cell;
+    cell.startStep = c / 2;
+    cell.steerStep = c % 2;
+    cell.throws = 5;
+    cell.strikes = static_cast<std::uint64_t>(c);  // cell 5 has 5 of 5, cell 0 none
+    cells.push_back(cell);
+  }
+  const Picture drawn = drawHeatMap(grid, cells, Metric::kStrikeRate);
+  const Picture picture = decode(encodePng(drawn));
+  ASSERT_EQ(picture.width, kMapWidth);
+  ASSERT_EQ(picture.height, kMapHeight);
+  EXPECT_EQ(picture.rgba, drawn.rgba);
+  const PlotArea area = plotArea();
+  for (const CellStats& cell : cells) {
+    // Start across, steering upward.
+    const int x = area.left + (2 * cell.startStep + 1) * area.width / 6;
+    const int y = area.top + (2 * (1 - cell.steerStep) + 1) * area.height / 4;
+    EXPECT_EQ(rgbAt(picture, x, y), scaleColour(cell.strikeRate(), 1.0))
+        << cell.startStep << "," << cell.steerStep;
+  }
+}
+
+}  // namespace
+}  // namespace lanivox::lab
