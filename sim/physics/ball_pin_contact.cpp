@@ -11,6 +11,16 @@ SphereCentre sphereCentre(const PinState& pin, int k) {
           static_cast<float>(pin.z + offset.z)};
 }
 
+void sphereCentres(const PinState& pin, FourSpheres& spheres) {
+  for (int k = 0; k < kSpheresPerPin; ++k) {
+    const SphereCentre c = sphereCentre(pin, k);
+    spheres.x[k] = c.x;
+    spheres.y[k] = c.y;
+    spheres.z[k] = c.z;
+    spheres.r[k] = kSphereRadii[k];
+  }
+}
+
 void ballPinResponse(World& world, float cx, float cy, float cz, float radius, std::int16_t pin,
                      double ballSpeedTerm) {
   PinState& p = world.pins[pin];

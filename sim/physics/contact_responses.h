@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sim/physics/sphere_contact.h"
 #include "sim/physics/world.h"
 
 namespace lanivox {
@@ -25,5 +26,7 @@ struct SphereCentre {
   float z;
 };
 SphereCentre sphereCentre(const PinState& pin, int k);
+// All four, with their radii.
+void sphereCentres(const PinState& pin, FourSpheres& spheres);
 
 }  // namespace lanivox

@@ -159,17 +159,14 @@ void collideBallWithPins(World& world, double ballSpeedTerm) {
     if (pin.inPlay != 1) continue;
     const SphereBox& box = world.memo.pins[j].placement.box;
     if (!boxesMeet(ballBox, ball.x, ball.z, box, pin.x, pin.z)) continue;
-    std::array<SphereCentre, kSpheresPerPin> centre;
-    std::array<float, kSpheresPerPin> depth;
-    for (int k = 0; k < kSpheresPerPin; ++k) {
-      centre[k] = sphereCentre(pin, k);
-      depth[k] = sphereOverlap(ball.x, ball.y, ball.z, kBallRadius, centre[k].x, centre[k].y,
-                               centre[k].z, kSphereRadii[k]);
-    }
+    FourSpheres centre;
+    sphereCentres(pin, centre);
+    float depth[kSpheresPerPin];
+    overlapsOfOne(ball.x, ball.y, ball.z, kBallRadius, centre, depth);
     const std::int16_t k = deepestSphere(depth[0], depth[1], depth[2], depth[3]);
     if (k > 0) {
-      const SphereCentre& c = centre[k - 1];
-      ballPinResponse(world, c.x, c.y, c.z, kSphereRadii[k - 1], j, ballSpeedTerm);
+      ballPinResponse(world, centre.x[k - 1], centre.y[k - 1], centre.z[k - 1],
+                      kSphereRadii[k - 1], j, ballSpeedTerm);
       ballBox = ballSphereBox(ball);
     }
   }

@@ -39,16 +39,20 @@ bool pinPinResponse(World& world, std::int16_t a, std::int16_t b) {
   float best = 0;
   float rA = 0;
   float rB = 0;
-  std::array<SphereCentre, kSpheresPerPin> centresA;
-  for (int j = 0; j < kSpheresPerPin; ++j) centresA[j] = sphereCentre(pa, j);
+  // The sixteen tests, four at a time: b's sphere i against each of a's.
+  FourSpheres spheresA;
+  FourSpheres spheresB;
+  sphereCentres(pa, spheresA);
+  sphereCentres(pb, spheresB);
+  float depth[kSpheresPerPin][kSpheresPerPin];
   for (int i = 0; i < kSpheresPerPin; ++i) {
-    const SphereCentre cb = sphereCentre(pb, i);
+    overlapsWithOne(spheresA, spheresB.x[i], spheresB.y[i], spheresB.z[i], kSphereRadii[i],
+                    depth[i]);
+  }
+  for (int i = 0; i < kSpheresPerPin; ++i) {
     for (int j = 0; j < kSpheresPerPin; ++j) {
-      const SphereCentre& ca = centresA[j];
-      const float d = sphereOverlap(ca.x, ca.y, ca.z, kSphereRadii[j], cb.x, cb.y, cb.z,
-                                    kSphereRadii[i]);
-      if (d > best) {
-        best = d;
+      if (depth[i][j] > best) {
+        best = depth[i][j];
         rA = kSphereRadii[j];
         rB = kSphereRadii[i];
       }

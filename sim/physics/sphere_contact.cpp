@@ -21,6 +21,20 @@ float sphereOverlap(float ax, float ay, float az, float aRadius, float bx, float
   return 0.0f;
 }
 
+void overlapsWithOneScalar(const FourSpheres& a, float bx, float by, float bz, float bRadius,
+                           float depth[4]) {
+  for (int j = 0; j < 4; ++j) {
+    depth[j] = sphereOverlap(a.x[j], a.y[j], a.z[j], a.r[j], bx, by, bz, bRadius);
+  }
+}
+
+void overlapsOfOneScalar(float ax, float ay, float az, float aRadius, const FourSpheres& b,
+                         float depth[4]) {
+  for (int j = 0; j < 4; ++j) {
+    depth[j] = sphereOverlap(ax, ay, az, aRadius, b.x[j], b.y[j], b.z[j], b.r[j]);
+  }
+}
+
 std::int16_t deepestSphere(float d1, float d2, float d3, float d4) {
   if (d1 > 0 && d1 >= d2 && d1 >= d3 && d1 >= d4) return 1;
   if (d2 > 0 && d2 >= d1 && d2 >= d3 && d2 >= d4) return 2;
