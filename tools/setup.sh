@@ -14,6 +14,8 @@ packages=(
   libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # PNG pictures of the models (lanesim-snapshot)
   libpng-dev
+  # the text font: FreeType rasterises DejaVu Sans into the atlas at build time
+  libfreetype-dev
   # the replay tool's JSON output
   nlohmann-json3-dev
   # the configuration dialog, and a font for its text on the offscreen platform of the tests
