@@ -25,6 +25,8 @@ inline constexpr int kSubtract = 0x6D;  // numeric keypad -
 inline constexpr int kC = 0x43;
 inline constexpr int kG = 0x47;
 inline constexpr int kDigit0 = 0x30;  // 0x30 to 0x39: the digit keys of the main row
+inline constexpr int kP = 0x50;
+inline constexpr int kF1 = 0x70;
 }  // namespace vk
 
 inline constexpr int kKeyCount = 256;
@@ -49,6 +51,12 @@ struct ControlState {
   // Main thread only: press-edge detection.
   std::uint8_t leftButtonDown = 0;
   std::uint8_t rightButtonDown = 0;
+
+  // Set by the main thread (the P key), read by the tick and the drawing: nonzero stops the
+  // simulation's clock.
+  std::atomic<std::uint8_t> paused{0};
+  // Main thread only: the help overlay (F1) is shown.
+  std::uint8_t helpShown = 0;
 
   // Written by the controls, read by the drawing.
   std::atomic<float> cameraPitch{45.0f};  // degrees, 0 to 90

@@ -1,5 +1,7 @@
 #include "sim/app/input_recording.h"
 
+#include "sim/app/pause_and_help.h"
+
 namespace lanivox {
 namespace {
 
@@ -13,15 +15,18 @@ void setKey(ControlState& state, int virtualKey, std::uint8_t down) {
 
 }  // namespace
 
-void recordKeyDown(ControlState& state, int virtualKey) { setKey(state, virtualKey, 1); }
+void recordKeyDown(ControlState& state, int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= kKeyCount) return;
+  if (state.keyDown[virtualKey].exchange(1, kRelaxed) == 0) actOnPauseAndHelpKeys(state, virtualKey);
+}
 void recordKeyUp(ControlState& state, int virtualKey) { setKey(state, virtualKey, 0); }
 
 void recordButtonDown(ControlState& state, MouseButton button) {
   if (button == MouseButton::kLeft) {
-    if (state.leftButtonDown == 0) state.leftClickPending.store(1, kRelaxed);
+    if (state.leftButtonDown == 0 && !isPaused(state)) state.leftClickPending.store(1, kRelaxed);
     state.leftButtonDown = 1;
   } else {
-    if (state.rightButtonDown == 0) state.rightClickPending.store(1, kRelaxed);
+    if (state.rightButtonDown == 0 && !isPaused(state)) state.rightClickPending.store(1, kRelaxed);
     state.rightButtonDown = 1;
   }
 }
@@ -35,6 +40,7 @@ void recordButtonUp(ControlState& state, MouseButton button) {
 }
 
 void recordMouseMotion(ControlState& state, int dx) {
+  if (isPaused(state)) return;
   state.cursorOffsetX.fetch_add(dx, kRelaxed);
 }
 

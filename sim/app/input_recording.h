@@ -8,11 +8,13 @@ namespace lanivox {
 
 enum class MouseButton { kLeft, kRight };
 
-// Codes of 256 or more are ignored.
+// Codes of 256 or more are ignored. A key's press (down after up; not a held key's repeats)
+// also acts on P and F1 (pause_and_help.h).
 void recordKeyDown(ControlState& state, int virtualKey);
 void recordKeyUp(ControlState& state, int virtualKey);
 
-// A press sets the click pending only on its edge: holding the button gives one click.
+// A press sets the click pending only on its edge: holding the button gives one click. While
+// the simulation is paused, presses and motion are dropped: nothing waits to act on resume.
 void recordButtonDown(ControlState& state, MouseButton button);
 void recordButtonUp(ControlState& state, MouseButton button);
 

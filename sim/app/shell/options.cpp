@@ -1,6 +1,7 @@
 #include "sim/app/shell/options.h"
 
 #include "cli/arguments.h"
+#include "sim/app/key_help.h"
 
 #include <algorithm>
 #include <array>
@@ -149,17 +150,13 @@ std::string lanesimUsage() {
       "  --help              print this help and exit\n"
       "  --version           print the version and exit\n"
       "\n"
-      "Keys and mouse:\n"
-      "  mouse left/right    steer the ball while it is on the lane\n"
-      "  left click          throw the ball; once it is past the lane, rack for the second ball\n"
-      "  right click         a full rack of ten pins\n"
-      "  Enter               re-rack (full before a throw, else for the second ball)\n"
-      "  C                   show or hide the pins' collision spheres\n"
-      "  keypad + / -        tilt the view toward level / toward straight down\n"
-      "  Up / Down           faster / slower simulation (slow-motion divisor -1 / +1)\n"
-      "  1 ... 9, 0          slow-motion divisor 1 ... 9, or 50 for 0\n"
-      "  Escape, Alt+F4      quit\n"
-      "  G                   game mode on (a new game) or off\n"
+      "Keys and mouse:\n";
+  for (const KeyHelp& key : keyHelp()) {
+    std::string left = "  " + std::string(key.keys);
+    left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+    text += left + std::string(key.effect) + "\n";
+  }
+  text +=
       "\n"
       "In game mode every rack is the one the rules call for: left click past the lane,\n"
       "right click and Enter end the delivery, count its pins and rack for the next ball\n"
