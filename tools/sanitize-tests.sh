@@ -17,6 +17,8 @@ asan_tests=(
   tests/math/math_tests
   tests/physics/physics_tests
   tests/game/game_tests
+  tests/text/text_tests
+  tests/hud/hud_tests
   tests/app/app_core_tests
   tests/replay/replay_tests
   tests/model/model_format_tests

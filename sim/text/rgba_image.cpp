@@ -47,13 +47,17 @@ void fillRect(RgbaImage& image, int x, int y, int width, int height, Rgba colour
     for (int px = x0; px < x1; ++px) image.blend(px, py, colour);
 }
 
+std::vector<PixelRect> outlineBands(int x, int y, int width, int height, int thickness) {
+  const int t = std::min({thickness, width / 2, height / 2});
+  if (t <= 0) return width > 0 && height > 0 && thickness > 0 ? std::vector<PixelRect>{{x, y, width, height}}
+                                                              : std::vector<PixelRect>{};
+  return {{x, y, width, t}, {x, y + height - t, width, t}, {x, y + t, t, height - 2 * t},
+          {x + width - t, y + t, t, height - 2 * t}};
+}
+
 void outlineRect(RgbaImage& image, int x, int y, int width, int height, int thickness, Rgba colour) {
-  const int t = std::min({thickness, width / 2 + width % 2, height / 2 + height % 2});
-  if (t <= 0) return;
-  fillRect(image, x, y, width, t, colour);
-  fillRect(image, x, y + height - t, width, t, colour);
-  fillRect(image, x, y + t, t, height - 2 * t, colour);
-  fillRect(image, x + width - t, y + t, t, height - 2 * t, colour);
+  for (const PixelRect& r : outlineBands(x, y, width, height, thickness))
+    fillRect(image, r.x, r.y, r.width, r.height, colour);
 }
 
 void drawText(RgbaImage& image, const FontAtlas& atlas, const FontFace& face, std::string_view utf8, int x,

@@ -34,6 +34,14 @@ class RgbaImage {
   std::vector<std::uint8_t> pixels_;
 };
 
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The bands of a frame `thickness` pixels wide just inside the rectangle: top, bottom, left,
+// right, none overlapping (none at all for a thickness of 0 or less).
+std::vector<PixelRect> outlineBands(int x, int y, int width, int height, int thickness);
+
 // A rectangle blended over the picture (clipped to it).
 void fillRect(RgbaImage& image, int x, int y, int width, int height, Rgba colour);
 // A frame `thickness` pixels wide just inside the rectangle.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "sim/hud/describe_hud.h"
+#include "sim/hud/gl/hud_overlay.h"
 #include "sim/scene/gl_state.h"
 #include "sim/scene/scene.h"
 #include "sim/scene/scene_models.h"
@@ -14,6 +16,7 @@ struct ScenePictures::Parts {
   std::string folder;
   LoadedSceneModels models;
   std::unique_ptr<GlOffscreen> gl;
+  HudOverlay hud;  // goes before the context
 };
 
 ScenePictures::ScenePictures(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -41,6 +44,11 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
   fitViewport(kWidth, kHeight);
   setupSceneGlState();
   uploadSceneTextures(parts->models);
+  std::string hudError;
+  if (!parts->hud.open("data/font.json", hudError)) {
+    error = "cannot load the font: " + hudError;
+    return nullptr;
+  }
   return std::unique_ptr<ScenePictures>(new ScenePictures(std::move(parts)));
 }
 
@@ -49,6 +57,7 @@ bool ScenePictures::write(int index, const ControlState& state, const World& wor
   const SceneView view{state.cameraPitch.load(std::memory_order_relaxed),
                        state.showCollisionSpheres.load(std::memory_order_relaxed)};
   renderScene(parts_->models.handles, snapshotOf(world), world.gutterRollPath, view);
+  parts_->hud.draw(describeHud(HudSources{&state}));
   char name[32];
   std::snprintf(name, sizeof name, "dump-%04d.png", index);
   const std::string path = (std::filesystem::path(parts_->folder) / name).string();

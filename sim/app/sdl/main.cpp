@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "sim/app/control_state.h"
 #include "sim/app/game_session.h"
+#include "sim/app/pause_and_help.h"
 #include "sim/app/process/standard_streams.h"
 #include "sim/app/sdl/display_window.h"
 #include "sim/app/sdl/exit_codes.h"
@@ -23,6 +25,8 @@
 #include "sim/app/shell/snapshot_buffer.h"
 #include "sim/app/shell/tick_thread.h"
 #include "sim/app/timer_tick.h"
+#include "sim/hud/describe_hud.h"
+#include "sim/hud/gl/hud_overlay.h"
 #include "sim/physics/world.h"
 #include "sim/scene/scene.h"
 #include "sim/scene/scene_models.h"
@@ -91,6 +95,12 @@ int run(const LanesimOptions& options) {
   if (options.game) game.startGame(*world, false);
   // Textures need the context, which exists only now.
   uploadSceneTextures(models);
+  // The overlay drawn over the scene (pause, help, ...); without its font lanesim plays on with
+  // nothing over the scene.
+  auto hud = std::make_unique<HudOverlay>();
+  std::string hudError;
+  if (!hud->open("data/font.json", hudError)) std::fprintf(stderr, "lanesim: no overlay: %s\n", hudError.c_str());
+  const HudSources hudSources{state.get()};
 
   // The tick thread owns the world from here on; the frame draws from what it publishes.
   auto snapshots = std::make_unique<SnapshotBuffer<WorldSnapshot>>();
@@ -103,7 +113,7 @@ int run(const LanesimOptions& options) {
   TickThread ticks;
   ticks.start([&](std::int64_t late) {
     if (stats) stats->ticks.record(late);
-    onTimerTick(*state, *world);
+    if (!onLiveTick(*state, *world)) return;  // paused
     WorldSnapshot& next = snapshots->back();
     next.ball = world->ball;
     next.pins = world->pins;
@@ -130,6 +140,7 @@ int run(const LanesimOptions& options) {
         state->quitRequested.store(1, std::memory_order_relaxed);
         continue;
       }
+      hud->draw(describeHud(hudSources));
       if (stats) stats->frames.frameDrawn(monotonicNowNs());
     }
     presentFrame(display);
@@ -137,6 +148,7 @@ int run(const LanesimOptions& options) {
 
   // The tick stops before the context and window go.
   ticks.stop();
+  hud.reset();
   if (stats) {
     stats->frames.finish(monotonicNowNs());
     std::fputs(formatRunStats(stats->ticks, stats->frames).c_str(), stdout);

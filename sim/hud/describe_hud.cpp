@@ -1,0 +1,18 @@
+#include "sim/hud/describe_hud.h"
+
+#include "sim/app/pause_and_help.h"
+
+namespace lanivox {
+
+HudFrame describeHud(const HudSources& sources) {
+  HudFrame frame;
+  if (const ControlState* controls = sources.controls) {
+    if (isPaused(*controls)) frame.captions.push_back("PAUSED");
+    if (controls->helpShown != 0)
+      frame.help = HelpOverlay{keyHelp(), controls->stepDivisor.load(std::memory_order_relaxed),
+                               controls->cameraPitch.load(std::memory_order_relaxed)};
+  }
+  return frame;
+}
+
+}  // namespace lanivox

@@ -1,0 +1,18 @@
+// From the program's state to what the overlay shows.
+#pragma once
+
+#include "sim/app/control_state.h"
+#include "sim/hud/hud_frame.h"
+
+namespace lanivox {
+
+// What the overlay is described from: set once at start-up, read on every frame (by the
+// frame's thread). A feature with something to show adds a pointer to its state here.
+struct HudSources {
+  const ControlState* controls = nullptr;
+};
+
+// "PAUSED" while the clock is paused, the help list while F1 has it shown; otherwise empty.
+HudFrame describeHud(const HudSources& sources);
+
+}  // namespace lanivox
