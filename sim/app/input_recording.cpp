@@ -17,7 +17,15 @@ void setKey(ControlState& state, int virtualKey, std::uint8_t down) {
 
 void recordKeyDown(ControlState& state, int virtualKey) {
   if (virtualKey < 0 || virtualKey >= kKeyCount) return;
-  if (state.keyDown[virtualKey].exchange(1, kRelaxed) == 0) actOnPauseAndHelpKeys(state, virtualKey);
+  const bool press = state.keyDown[virtualKey].load(kRelaxed) == 0;
+  // While paused a key is held but its press is not kept: a tap acts on no tick after the
+  // resume. Escape's is, so that a tap quits the paused program.
+  if (isPaused(state) && virtualKey != vk::kEscape) {
+    state.keyDown[virtualKey].store(1, kRelaxed);
+  } else {
+    setKey(state, virtualKey, 1);
+  }
+  if (press) actOnPauseAndHelpKeys(state, virtualKey);
 }
 void recordKeyUp(ControlState& state, int virtualKey) { setKey(state, virtualKey, 0); }
 

@@ -14,7 +14,8 @@ void recordKeyDown(ControlState& state, int virtualKey);
 void recordKeyUp(ControlState& state, int virtualKey);
 
 // A press sets the click pending only on its edge: holding the button gives one click. While
-// the simulation is paused, presses and motion are dropped: nothing waits to act on resume.
+// the simulation is paused, presses and motion are dropped (and key presses are not kept for
+// the tick): nothing waits to act on the resume.
 void recordButtonDown(ControlState& state, MouseButton button);
 void recordButtonUp(ControlState& state, MouseButton button);
 

@@ -14,7 +14,7 @@ void actOnPauseAndHelpKeys(ControlState& state, int virtualKey) {
 
 bool onLiveTick(ControlState& state, World& world) {
   if (isPaused(state)) {
-    if (state.keyDown[vk::kEscape].load(std::memory_order_relaxed) == 1)
+    if (keyDownThisTick(state, vk::kEscape))
       state.quitRequested.store(1, std::memory_order_relaxed);
     return false;
   }

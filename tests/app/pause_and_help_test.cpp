@@ -58,15 +58,16 @@ TEST_F(PauseAndHelp, APausedTickDoesNoWork) {
   EXPECT_EQ(state.showCollisionSpheres.load(), 0);
   EXPECT_EQ(divisor(), 1);
   EXPECT_EQ(state.quitRequested.load(), 0);
-  // Escape still quits.
-  hold(vk::kEscape);
+  // Escape still quits, also on a tap (down and up before the tick).
+  press(vk::kEscape);
   EXPECT_FALSE(onLiveTick(state, world));
   EXPECT_EQ(state.quitRequested.load(), 1);
   EXPECT_TRUE(world == before);
 }
 
-TEST_F(PauseAndHelp, MouseAndClicksWhilePausedAreDropped) {
+TEST_F(PauseAndHelp, MouseClicksAndTapsWhilePausedAreDropped) {
   press(vk::kP);
+  press(vk::kC);  // a tap: down and up while paused
   recordMouseMotion(state, 80);
   click(MouseButton::kLeft);
   click(MouseButton::kRight);
@@ -82,6 +83,11 @@ TEST_F(PauseAndHelp, MouseAndClicksWhilePausedAreDropped) {
   EXPECT_EQ(state.leftClickPending.load(), 1);
   recordMouseMotion(state, 80);
   EXPECT_EQ(state.cursorOffsetX.load(), 80);
+  liveTicks(5);
+  EXPECT_EQ(state.showCollisionSpheres.load(), 0) << "the tap while paused";
+  press(vk::kC);
+  liveTicks(1);
+  EXPECT_EQ(state.showCollisionSpheres.load(), 1) << "a tap after the resume";
 }
 
 TEST_F(PauseAndHelp, APauseInTheMiddleOfAThrowChangesNothingOfIt) {
