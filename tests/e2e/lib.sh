@@ -53,11 +53,13 @@ start_xorg() {
   [ "$("$X_PROBE" mode)" = "$desktop_mode" ] || fail "desktop mode is $("$X_PROBE" mode), not $desktop_mode"
 }
 
-# A folder as lanesim expects to be started in: the program, data/ with the nine models.
+# A folder as lanesim expects to be started in: the program, data/ with the nine models and
+# the build's font.
 prepare_run() {
   mkdir -p "$run/data"
   cp "$LANESIM" "$run/lanesim"
   "$MAKE_E2E_DATA" "$run/data"
+  cp "$REAL_DATA/font.json" "$REAL_DATA/font.png" "$run/data/"
 }
 
 # KTZ.cfg from its four values: sound flag, then the three indices (little-endian i32).

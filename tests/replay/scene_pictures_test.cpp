@@ -2,6 +2,7 @@
 // folder beside the generated data/.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -63,7 +64,8 @@ struct ReplayRun {
 };
 
 ReplayRun replay(const std::string& arguments, const std::string& script) {
-  const fs::path scriptFile = fs::path(::testing::TempDir()) / "pictures.replay";
+  // Of this process: the same tests of another build folder may run beside these.
+  const fs::path scriptFile = fs::path(::testing::TempDir()) / ("pictures-" + std::to_string(getpid()) + ".replay");
   std::ofstream(scriptFile) << script;
   const std::string command =
       std::string(REPLAY_PROGRAM) + " " + arguments + " " + scriptFile.string() + " 2>&1";
@@ -80,7 +82,7 @@ const char* kThrow =
 class ScenePictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) / "lanesim-pictures";
+    folder_ = fs::path(::testing::TempDir()) / ("lanesim-pictures-" + std::to_string(getpid()));
     fs::remove_all(folder_);
   }
   fs::path folder_;
