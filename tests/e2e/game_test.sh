@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A whole game on the real program: lanesim --game, each ball steered, thrown by a left click
+# and racked by a left click once it is in the pit or by a right click that ends it early,
+# until the game is over. The log of finished games (--game-log) gives the pinfall counted for each
+# ball and the sheet's total, which must be the total lanesim-score gives for that pinfall.
+source "$(dirname "$0")/lib.sh"
+start_xorg
+prepare_run
+write_cfg 1 2 1 3  # 1024x768, 75 Hz
+start_lanesim --game --game-log games.txt
+wait_until 10 mode_is 1024x768@75 || fail "no switch to 1024x768"
+wait_running
+log "running"
+
+screen="0 0 1024 768"
+count() { colour_count "$1" $screen; }
+ball_gone() { [ "$(count blue)" -eq 0 ]; }
+
+# Steering before each throw varies the line (the ball starts right of the head pin).
+steer=(-80 0 -95 -40 -60 -100 30 -85)
+deliveries=0
+while [ ! -s "$run/games.txt" ]; do
+  [ $deliveries -lt 21 ] || fail "no game over after 21 balls"
+  xdotool mousemove_relative -- "${steer[$(( deliveries % ${#steer[@]} ))]}" 0
+  sleep 0.05
+  xdotool click 1  # the throw
+  if [ $(( deliveries % 4 )) -eq 0 ]; then
+    wait_until 10 ball_gone || fail "ball $deliveries never reached the pit"
+    xdotool click 1  # past the lane: the rack counts the ball
+  else
+    sleep 0.2
+    xdotool click 3  # the ball is by the pins: the rack counts what is down by now
+  fi
+  deliveries=$(( deliveries + 1 ))
+  sleep 0.1
+done
+line=$(head -n 1 "$run/games.txt")
+log "after $deliveries balls: $line"
+rolls=$(python3 -c 'import json,sys; print(" ".join(map(str, json.loads(sys.argv[1])["rolls"][0])))' "$line")
+total=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["totals"][0])' "$line")
+[ "$(wc -w <<<"$rolls")" -eq "$deliveries" ] || fail "$deliveries balls, but the log has rolls '$rolls'"
+scored=$("$LANESIM_SCORE" $rolls) || fail "lanesim-score refused '$rolls'"
+grep -qx "total $total" <<<"$scored" || fail "sheet total $total, but lanesim-score gives: $scored"
+grep -qx "over" <<<"$scored" || fail "the log's rolls are not a whole game: $scored"
+
+press Escape
+wait_lanesim_exit 10
+[ "$exit_status" -eq 0 ] || fail "Escape gave status $exit_status"
+log "PASS"
