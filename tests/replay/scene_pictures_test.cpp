@@ -1,9 +1,14 @@
 // lanesim-replay --png on a real GL context (an X server of the test's own), run in the build
 // folder beside the generated data/.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -122,6 +127,68 @@ TEST_F(ScenePictures, MissingModelsAreAnError) {
   fs::current_path(before);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.out.find("cannot load the models"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(folder_)) << "a run that cannot draw leaves an empty folder behind";
+}
+
+TEST_F(ScenePictures, AnEmptyFolderNameIsABadCommandLine) {
+  const ReplayRun run = replay("--png ''", kThrow);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "lanesim-replay: --png needs a folder, not an empty name\n");
+}
+
+// A folder that exists but takes no file (a read-only file system; for a user who is not root,
+// its mode) is found before the first command runs: no JSON goes out.
+TEST_F(ScenePictures, AnUnwritableFolderIsFoundBeforeRunning) {
+  fs::create_directories(folder_);
+  bool mounted = false;
+  if (::geteuid() == 0) {
+    mounted = ::mount("lanivox-test", folder_.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    if (!mounted) GTEST_SKIP() << "root, and cannot mount a read-only tmpfs: " << std::strerror(errno);
+  } else {
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const ReplayRun run = replay("--png " + folder_.string(), kThrow);
+  if (mounted) ::umount2(folder_.c_str(), MNT_DETACH);
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("lanesim-replay: --png: cannot write into " + folder_.string()), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("{\"tick\""), std::string::npos) << "JSON went out before the folder was checked";
+}
+
+// SIGINT and SIGTERM end a run that draws as they end one that does not: at once, by the signal.
+TEST_F(ScenePictures, SignalsEndARunThatDraws) {
+  const fs::path script = fs::path(::testing::TempDir()) / "endless.replay";
+  std::ofstream(script) << "dump\ntick 1000000000000\n";
+  for (const int signal : {SIGTERM, SIGINT}) {
+    fs::remove_all(folder_);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // Whatever the test runner ignores, the program starts with the usual dispositions.
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::execl(REPLAY_PROGRAM, REPLAY_PROGRAM, "--png", folder_.c_str(), script.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The first picture shows that the drawing has started (SDL is up); then the endless ticks.
+    for (int i = 0; i < 600 && !fs::exists(folder_ / "dump-0001.png"); ++i) ::usleep(50'000);
+    EXPECT_TRUE(fs::exists(folder_ / "dump-0001.png"));
+    ::kill(child, signal);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 200 && (done = ::waitpid(child, &status, WNOHANG)) == 0; ++i) ::usleep(50'000);
+    if (done == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      ADD_FAILURE() << "signal " << signal << " did not end the run";
+      continue;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ", status " << status;
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), signal);
+    }
+  }
 }
 
 }  // namespace

@@ -1,88 +1,113 @@
 // lanesim-replay: runs the simulation's controls and physics headless from a script of inputs
 // and prints the world as JSON lines. Same script, same output, byte for byte.
 //
-//   lanesim-replay [--png DIR] [SCRIPT]     standard input when no SCRIPT
+//   lanesim-replay [--png DIR] [SCRIPT]     standard input when no SCRIPT (or "-")
 //
 // --png DIR also draws the scene at every dump into DIR/dump-NNNN.png (1024x768), with
 // lanesim's own drawing; it needs data/ in the current folder and an X display.
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "cli/arguments.h"
 #include "tools/replay/replay_runner.h"
 #include "tools/replay/replay_script.h"
 #include "tools/replay/scene_pictures.h"
+#include "tools/replay/script_source.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: lanesim-replay [--png DIR] [SCRIPT]\n";
+constexpr const char* kProgram = "lanesim-replay";
+constexpr const char* kUsage =
+    "usage: lanesim-replay [--png DIR] [SCRIPT]\n"
+    "Replays a script of inputs (standard input when SCRIPT is absent or \"-\") through the\n"
+    "simulation's controls and physics and prints the world as a JSON line at every dump.\n"
+    "  --png DIR   also draws the scene at every dump into DIR/dump-NNNN.png (needs data/ in\n"
+    "              the current folder and an X display)\n"
+    "  --help      this text\n"
+    "  --version   the version\n"
+    "Exit status: 0 done, 1 the script or the pictures failed, or standard output could not be\n"
+    "written, 2 a bad command line.\n";
 
 struct Options {
+  bool pictures = false;
   std::string pngFolder;
-  std::string script;  // empty: standard input
+  std::string script;  // empty or "-": standard input
 };
-
-bool parseOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--png") {
-      if (i + 1 >= argc) return false;
-      options.pngFolder = argv[++i];
-    } else if (arg.starts_with("-") && arg != "-") {
-      return false;
-    } else if (options.script.empty()) {
-      options.script = arg;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace lanivox;
   using namespace lanivox::replay;
   Options options;
-  if (!parseOptions(argc, argv, options)) {
-    std::cerr << kUsage;
-    return 2;
-  }
-  std::ifstream file;
-  if (!options.script.empty() && options.script != "-") {
-    file.open(options.script);
-    if (!file) {
-      std::cerr << "lanesim-replay: cannot open " << options.script << "\n";
-      return 1;
+  bool haveScript = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (const auto status = cli::standardOption(arg, kProgram, kUsage)) return *status;
+    if (arg == "--png") {
+      if (i + 1 >= argc) return cli::usageError(kProgram, "--png needs a folder");
+      options.pictures = true;
+      options.pngFolder = argv[++i];
+      if (options.pngFolder.empty()) return cli::usageError(kProgram, "--png needs a folder, not an empty name");
+    } else if (arg.starts_with("-") && arg != "-") {
+      return cli::usageError(kProgram, "unknown option '" + cli::printable(arg) + "' (see --help)");
+    } else if (!haveScript) {
+      options.script = arg;
+      haveScript = true;
+    } else {
+      return cli::usageError(kProgram, "one SCRIPT only (see --help)");
     }
   }
-  std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
+
+  const bool fromStdin = options.script.empty() || options.script == "-";
+  const std::string scriptName = fromStdin ? "<stdin>" : cli::printable(options.script);
+  std::unique_ptr<ScriptSource> source =
+      fromStdin ? std::make_unique<ScriptSource>() : std::make_unique<ScriptSource>(options.script);
+  if (!source->error().empty()) {
+    std::cerr << kProgram << ": cannot read " << scriptName << ": " << source->error() << "\n";
+    return 1;
+  }
+  std::istream in(source.get());
   const ParseResult parsed = parseScript(in);
+  if (!source->error().empty()) {
+    std::cerr << kProgram << ": cannot read " << scriptName << ": " << source->error() << "\n";
+    return 1;
+  }
   if (!parsed.ok) {
-    std::cerr << "lanesim-replay: " << (file.is_open() ? options.script : "<stdin>") << ": "
-              << parsed.error << "\n";
+    std::cerr << kProgram << ": " << scriptName << ": " << parsed.error << "\n";
     return 1;
   }
 
   ReplayRunner runner(std::cout);
   std::unique_ptr<ScenePictures> pictures;
   std::string pictureError;
-  if (!options.pngFolder.empty()) {
+  if (options.pictures) {
+    // Everything the pictures need is checked before the first command runs.
     pictures = ScenePictures::open(options.pngFolder, pictureError);
     if (!pictures) {
-      std::cerr << "lanesim-replay: --png: " << pictureError << "\n";
+      std::cerr << kProgram << ": --png: " << pictureError << "\n";
       return 1;
     }
-    runner.onDump([&](int number, const lanivox::ControlState& state, const lanivox::World& world) {
+    runner.onDump([&](int number, const ControlState& state, const World& world) {
       if (pictureError.empty()) pictures->write(number, state, world, pictureError);
     });
   }
+  errno = 0;
   runner.run(parsed.script);
   std::cout.flush();
-  if (!pictureError.empty()) {
-    std::cerr << "lanesim-replay: --png: " << pictureError << "\n";
+  if (!std::cout) {
+    const int error = errno;
+    std::cerr << kProgram << ": cannot write to standard output" << (error != 0 ? ": " : "")
+              << (error != 0 ? std::strerror(error) : "") << "\n";
     return 1;
   }
-  return std::cout ? 0 : 1;
+  if (!pictureError.empty()) {
+    std::cerr << kProgram << ": --png: " << pictureError << "\n";
+    return 1;
+  }
+  return 0;
 }

@@ -21,7 +21,11 @@ ReplayRunner::ReplayRunner(std::ostream& out)
     : out_(out), state_(std::make_unique<ControlState>()), world_(std::make_unique<World>()) {}
 
 void ReplayRunner::run(const Script& script) {
-  for (const Line& line : script.lines) execute(line.command);
+  for (const Line& line : script.lines) {
+    // Output that can no longer be written ends the run: nothing after it would be seen.
+    if (!out_) break;
+    execute(line.command);
+  }
   finish();
 }
 

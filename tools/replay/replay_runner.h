@@ -21,6 +21,7 @@ class ReplayRunner {
   using DumpHook = std::function<void(int dumpNumber, const ControlState&, const World&)>;
   void onDump(DumpHook hook) { dumpHook_ = std::move(hook); }
 
+  // Runs the commands in order; stops early once `out` has failed (a full disk, a closed pipe).
   void run(const Script& script);
 
   // Start-up runs at the first command that is not a seed, or at the end of the script.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "sim/app/control_state.h"
 
@@ -101,17 +102,43 @@ std::string parseCommand(const std::vector<std::string>& words, Command& command
   return {};
 }
 
+enum class LineRead { kLine, kEnd, kTooLong };
+
+// The next line without its '\n', holding at most `limit` bytes of it: a longer line is
+// refused as soon as it passes the limit, before the rest of it is read.
+LineRead readLine(std::streambuf& in, std::string& text, std::size_t limit) {
+  text.clear();
+  using Traits = std::char_traits<char>;
+  for (Traits::int_type c = in.sbumpc();; c = in.sbumpc()) {
+    if (Traits::eq_int_type(c, Traits::eof())) return text.empty() ? LineRead::kEnd : LineRead::kLine;
+    if (Traits::to_char_type(c) == '\n') return LineRead::kLine;
+    if (text.size() == limit) return LineRead::kTooLong;
+    text.push_back(Traits::to_char_type(c));
+  }
+}
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 ParseResult parseScript(std::istream& in) {
   ParseResult result;
   std::string text;
-  int number = 0;
+  std::uint64_t number = 0;
   bool started = false;  // a command other than seed has been seen
   bool ticked = false;   // a tick command has been seen
   bool game = false;     // a game command has been seen
-  while (std::getline(in, text)) {
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    const LineRead read = buffer ? readLine(*buffer, text, kMaxLineLength) : LineRead::kEnd;
+    if (read == LineRead::kEnd) break;
     ++number;
+    if (read == LineRead::kTooLong) {
+      result.error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLineLength) + " bytes";
+      return result;
+    }
+    // Editors that save UTF-8 may put a byte-order mark first; it is no part of the command.
+    if (number == 1 && text.starts_with(kUtf8ByteOrderMark)) text.erase(0, kUtf8ByteOrderMark.size());
     if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
     std::istringstream wordsIn(text);
     std::vector<std::string> words;

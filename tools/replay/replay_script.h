@@ -1,4 +1,5 @@
-// The replay script: one command a line, '#' starts a comment, blank lines are ignored.
+// The replay script: one command a line (at most 4096 bytes), '#' starts a comment, blank lines
+// are ignored.
 //
 //   seed N           unsigned 32-bit; only before any other command (default 0)
 //   mouse DX         the cursor moves DX pixels right (negative: left)
@@ -49,7 +50,7 @@ struct Place {
 using Command = std::variant<Seed, Mouse, Press, Release, Click, Tick, Dump, GameMode, Place>;
 
 struct Line {
-  int number;  // 1-based line of the script
+  std::uint64_t number;  // 1-based line of the script
   Command command;
 };
 
@@ -63,7 +64,12 @@ struct ParseResult {
   std::string error;  // "line N: ..." when not ok
 };
 
-// Reads the whole script; the first bad line makes it fail with its line number.
+// The longest line a script may have, without its '\n'.
+inline constexpr std::size_t kMaxLineLength = 4096;
+
+// Reads the whole script; the first bad line makes it fail with its line number. A line longer
+// than kMaxLineLength is refused as soon as it is seen to be. A UTF-8 byte-order mark at the
+// start of the script is skipped.
 ParseResult parseScript(std::istream& in);
 
 }  // namespace lanivox::replay

@@ -1,6 +1,11 @@
 #include "tools/replay/scene_pictures.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "sim/hud/describe_hud.h"
@@ -22,16 +27,46 @@ struct ScenePictures::Parts {
 ScenePictures::ScenePictures(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 ScenePictures::~ScenePictures() = default;
 
+namespace {
+
+// Makes `folder` when it is missing and checks that a file can be made in it; a folder made
+// here is removed again when it cannot be used.
+bool prepareFolder(const std::string& folder, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  const bool made = fs::create_directories(folder, failed);
+  if (failed) {
+    error = "cannot make " + folder + ": " + failed.message();
+    return false;
+  }
+  if (!fs::is_directory(folder, failed)) {
+    error = folder + " is not a folder";
+    return false;
+  }
+  // The one sure test of a folder's writability (a read-only mount, a mode, root): make a file.
+  std::string probe = (fs::path(folder) / ".lanesim-replay-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    error = "cannot write into " + folder + ": " + std::strerror(errno);
+    if (made) fs::remove(folder, failed);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, std::string& error) {
   auto parts = std::make_unique<Parts>();
   parts->folder = folder;
-  std::error_code made;
-  std::filesystem::create_directories(folder, made);
-  if (made) {
-    error = "cannot make " + folder + ": " + made.message();
+  if (folder.empty()) {
+    error = "no folder named";
     return nullptr;
   }
-  // As lanesim does it: the models first, then the context, then their textures.
+  // As lanesim does it: the models first, then the context, then their textures. The folder
+  // comes last, so that a run that cannot draw leaves none behind.
   if (!loadSceneModels(parts->models)) {
     error = "cannot load the models from data/ in the current folder";
     return nullptr;
@@ -41,6 +76,7 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
     error = "no GL context: " + parts->gl->error();
     return nullptr;
   }
+  if (!prepareFolder(folder, error)) return nullptr;
   fitViewport(kWidth, kHeight);
   setupSceneGlState();
   uploadSceneTextures(parts->models);

@@ -15,8 +15,9 @@ class ScenePictures {
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
 
-  // Loads the models from data/ in the current folder and makes the GL context; on failure
-  // returns null and says why in `error`.
+  // Loads the models from data/ in the current folder, makes the GL context, then makes
+  // `folder` if it is missing and checks that files can be made in it; on failure returns null
+  // and says why in `error`, leaving no folder of its own behind.
   static std::unique_ptr<ScenePictures> open(const std::string& folder, std::string& error);
   ~ScenePictures();
 

@@ -9,6 +9,9 @@
 namespace lanivox {
 
 GlOffscreen::GlOffscreen(int w, int h) : width(w), height(h) {
+  // SDL would turn SIGINT and SIGTERM into quit events, which a tool drawing offscreen never
+  // reads: the signals keep their usual effect of ending the program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error_ = SDL_GetError();
     return;
