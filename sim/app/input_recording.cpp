@@ -1,5 +1,9 @@
 #include "sim/app/input_recording.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "sim/app/pause_and_help.h"
 
 namespace lanivox {
@@ -49,7 +53,15 @@ void recordButtonUp(ControlState& state, MouseButton button) {
 
 void recordMouseMotion(ControlState& state, int dx) {
   if (isPaused(state)) return;
-  state.cursorOffsetX.fetch_add(dx, kRelaxed);
+  // Saturating: however far the cursor goes, a move never wraps into one the other way. The
+  // controls take the offset with an exchange on the other thread, hence the compare-exchange.
+  std::int32_t current = state.cursorOffsetX.load(kRelaxed);
+  std::int32_t next = 0;
+  do {
+    const std::int64_t sum = std::int64_t{current} + dx;
+    next = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+  } while (!state.cursorOffsetX.compare_exchange_weak(current, next, kRelaxed, kRelaxed));
 }
 
 void clearButtons(ControlState& state) {

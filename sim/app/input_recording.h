@@ -19,7 +19,8 @@ void recordKeyUp(ControlState& state, int virtualKey);
 void recordButtonDown(ControlState& state, MouseButton button);
 void recordButtonUp(ControlState& state, MouseButton button);
 
-// Horizontal cursor motion in pixels; positive to the right.
+// Horizontal cursor motion in pixels; positive to the right. Moves add up until the controls
+// take them, saturating at the ends of 32 bits.
 void recordMouseMotion(ControlState& state, int dx);
 
 // What setting up the GL state does to the button fields.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace lanivox {
 namespace {
 
@@ -51,6 +55,31 @@ TEST(InputRecording, ClearButtonsForgetsHeldAndPending) {
   EXPECT_EQ(state.rightClickPending.load(), 0);
   recordButtonDown(state, MouseButton::kLeft);
   EXPECT_EQ(state.leftClickPending.load(), 1) << "the next press is a new click";
+}
+
+TEST(InputRecording, CursorMovesAddUpAndSaturateInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr int kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::vector<int> moves;
+    std::int32_t offset;
+  };
+  const Case cases[] = {
+      {{10, -25, 3}, -12},
+      {{kMax}, kMax},
+      {{kMax, 1}, kMax},
+      {{kMax, kMax}, kMax},
+      {{kMax - 5, 10}, kMax},
+      {{kMin, -1}, kMin},
+      {{-1, kMin}, kMin},
+      {{kMax, 1, -10}, kMax - 10},  // saturated, then back by what comes after
+      {{kMax, kMin}, -1},
+  };
+  for (const Case& c : cases) {
+    ControlState state;
+    for (const int dx : c.moves) recordMouseMotion(state, dx);
+    EXPECT_EQ(state.cursorOffsetX.load(), c.offset) << ::testing::PrintToString(c.moves);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -145,6 +146,85 @@ TEST(ReplayRun, BadScriptPrintsOnlyTheErrorAndFails) {
   EXPECT_EQ(run.out, "lanesim-replay: <stdin>: line 3: unknown command 'fly'\n");
   const ProgramResult missing = runProgram("/nonexistent/script");
   EXPECT_NE(missing.status, 0);
+}
+
+}  // namespace
+}  // namespace lanivox::replay
+
+namespace lanivox::replay {
+namespace {
+
+// What cannot be read or written is an error with a message, never a silent success.
+TEST(ReplayProgram, ReadAndWriteFailuresAreErrorsWithAMessage) {
+  const std::string script = std::string(REPLAY_SCRIPTS_DIR) + "/straight_throw.replay";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string output;  // all of it, standard output and error
+  };
+  const std::string folder = ::testing::TempDir();
+  std::vector<Case> cases = {
+      {folder, 1, "lanesim-replay: cannot read " + folder + ": Is a directory\n"},
+      {"< " + folder, 1, "lanesim-replay: cannot read <stdin>: Is a directory\n"},
+      {folder + "/no-such.replay", 1,
+       "lanesim-replay: cannot read " + folder + "/no-such.replay: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult run = runProgram(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.out, c.output) << c.arguments;
+  }
+  if (::access("/dev/full", W_OK) != 0) return;
+  // Standard error to the pipe, standard output to a device that is always full.
+  const std::string command = std::string(REPLAY_PROGRAM) + " " + script + " 2>&1 >/dev/full";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1);
+  EXPECT_EQ(out, "lanesim-replay: cannot write to standard output: No space left on device\n");
+}
+
+TEST(ReplayProgram, CommandLine) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* start;  // how the output starts
+  };
+  const Case cases[] = {
+      {"--help", 0, "usage: lanesim-replay [--png DIR] [SCRIPT]\n"},
+      {"--version", 0, "lanesim-replay 1."},
+      {"--bogus", 2, "lanesim-replay: unknown option '--bogus' (see --help)\n"},
+      {"--png", 2, "lanesim-replay: --png needs a folder\n"},
+      {"--png ''", 2, "lanesim-replay: --png needs a folder, not an empty name\n"},
+      {"a b", 2, "lanesim-replay: one SCRIPT only (see --help)\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult run = runProgram(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.out.rfind(c.start, 0), 0u) << c.arguments << ": " << run.out;
+    if (c.status == 2) {
+      EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    }
+  }
+}
+
+// A huge cursor move saturates: a second move the same way never turns it into one the other way.
+TEST(ReplayProgram, ALargeMoveNeverReverses) {
+  const auto vx = [](const std::string& moves) {
+    const ProgramResult run = runProgram("", moves + "tick 10\ndump\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    return json::parse(run.out)["ball"]["vx"].get<double>();
+  };
+  const double right = vx("mouse 2147483647\n");
+  const double left = vx("mouse -2147483648\n");
+  ASSERT_NE(right, 0.0);
+  EXPECT_EQ(left < 0, right > 0) << "the two ways steer opposite ways";
+  EXPECT_EQ(vx("mouse 2147483647\nmouse 1\n"), right);
+  EXPECT_EQ(vx("mouse 2147483647\nmouse 2147483647\n"), right);
+  EXPECT_EQ(vx("mouse 2147483000\nmouse 1000\n"), right);
+  EXPECT_EQ(vx("mouse -2147483648\nmouse -1\n"), left);
+  EXPECT_EQ(vx("mouse -1\nmouse -2147483648\n"), left);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
+#include <streambuf>
+#include <type_traits>
 
 #include "sim/app/control_state.h"
 
@@ -91,6 +95,54 @@ TEST(ReplayScript, SeveralSeedsBeforeTheFirstCommandAreAllowed) {
   const ParseResult result = parse("seed 1\nseed 2\ntick 1\n");
   EXPECT_TRUE(result.ok) << result.error;
 }
+
+}  // namespace
+}  // namespace lanivox::replay
+
+namespace lanivox::replay {
+namespace {
+
+// An endless line with no newline: the parser must give up after the limit, not read on.
+class EndlessLine : public std::streambuf {
+ public:
+  std::size_t given = 0;
+
+ protected:
+  int_type underflow() override {
+    static char chunk[1024];
+    std::fill(std::begin(chunk), std::end(chunk), 'x');
+    given += sizeof chunk;
+    setg(chunk, chunk, chunk + sizeof chunk);
+    return 'x';
+  }
+};
+
+TEST(ReplayScript, AnOverLongLineIsRefusedBeforeTheRestOfItIsRead) {
+  EndlessLine endless;
+  std::istream in(&endless);
+  const ParseResult result = parseScript(in);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "line 1: longer than 4096 bytes");
+  EXPECT_LE(endless.given, kMaxLineLength + 1024);
+
+  const std::string longest = "dump" + std::string(kMaxLineLength - 4, ' ');
+  EXPECT_TRUE(parse(longest + "\n").ok) << "a line of exactly the limit is fine";
+  EXPECT_EQ(parse("dump\n" + longest + " \ndump\n").error, "line 2: longer than 4096 bytes");
+}
+
+TEST(ReplayScript, AByteOrderMarkAtTheStartIsSkipped) {
+  const ParseResult marked = parse("\xEF\xBB\xBFseed 3\ndump\n");
+  ASSERT_TRUE(marked.ok) << marked.error;
+  ASSERT_EQ(marked.script.lines.size(), 2u);
+  EXPECT_EQ(std::get<Seed>(marked.script.lines[0].command).value, 3u);
+  EXPECT_TRUE(parse("\xEF\xBB\xBF\ndump\n").ok) << "a mark alone on the first line";
+  // Anywhere else it is no command.
+  EXPECT_EQ(parse("dump\n\xEF\xBB\xBF" "dump\n").error.rfind("line 2: unknown command", 0), 0u);
+}
+
+// Line numbers count on past 2^31 (a script of that many lines is 2 GB, so this is a property of
+// the type rather than a run).
+static_assert(std::is_same_v<decltype(Line::number), std::uint64_t>);
 
 }  // namespace
 }  // namespace lanivox::replay

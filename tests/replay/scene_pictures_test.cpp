@@ -90,6 +90,10 @@ class ScenePictures : public ::testing::Test {
     folder_ = fs::path(::testing::TempDir()) / ("lanesim-pictures-" + std::to_string(getpid()));
     fs::remove_all(folder_);
   }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
   fs::path folder_;
 };
 
@@ -119,7 +123,7 @@ TEST_F(ScenePictures, PicturesDoNotChangeTheSimulation) {
 }
 
 TEST_F(ScenePictures, MissingModelsAreAnError) {
-  const fs::path empty = fs::path(::testing::TempDir()) / "no-data-here";
+  const fs::path empty = fs::path(::testing::TempDir()) / ("no-data-here-" + std::to_string(::getpid()));
   fs::create_directories(empty);
   const fs::path before = fs::current_path();
   fs::current_path(empty);
@@ -157,7 +161,7 @@ TEST_F(ScenePictures, AnUnwritableFolderIsFoundBeforeRunning) {
 
 // SIGINT and SIGTERM end a run that draws as they end one that does not: at once, by the signal.
 TEST_F(ScenePictures, SignalsEndARunThatDraws) {
-  const fs::path script = fs::path(::testing::TempDir()) / "endless.replay";
+  const fs::path script = fs::path(::testing::TempDir()) / ("endless-" + std::to_string(::getpid()) + ".replay");
   std::ofstream(script) << "dump\ntick 1000000000000\n";
   for (const int signal : {SIGTERM, SIGINT}) {
     fs::remove_all(folder_);
