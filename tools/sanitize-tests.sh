@@ -26,6 +26,7 @@ asan_tests=(
   tests/fuzz/fuzz_regression_tests
   tests/shell/shell_tests
   tests/lab/lab_tests
+  tests/process/process_tests
 )
 tsan_tests=(
   tests/threads/control_state_threads_tests

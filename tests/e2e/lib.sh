@@ -100,6 +100,20 @@ wait_until() {
 }
 
 mode_is() { [ "$("$X_PROBE" mode)" = "$1" ]; }
+
+# A process that runs (a zombie left for a parent to reap does not).
+running() { [ -e "/proc/$1/stat" ] && ! grep -q ') Z ' "/proc/$1/stat" 2>/dev/null; }
+# The processes still running from the run folder's programs: lanesim and its own forks (the
+# guardian, a message box's process).
+leftover_processes() {
+  local exe pid
+  find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$run/*" 2>/dev/null | while read -r exe; do
+    pid=${exe#/proc/}
+    pid=${pid%/exe}
+    if running "$pid"; then echo -n "$pid "; fi
+  done
+}
+no_leftovers() { [ -z "$(leftover_processes)" ]; }
 window_exists() { "$X_PROBE" window "$1" >/dev/null; }
 
 # Keys sent before the window has the keyboard focus go nowhere, as they would for a user.

@@ -21,6 +21,8 @@ class FakePlatform : public DisplayPlatform {
  public:
   std::function<ConfigRun()> tool = [] { return ConfigRun::kEnded; };
   bool windowOpens = true;
+  bool stopped = false;
+  bool stopWithMessage = false;  // a stop arrives while a message is shown
 
   int toolRuns = 0;
   std::vector<DisplayMode> windows;
@@ -40,7 +42,9 @@ class FakePlatform : public DisplayPlatform {
   void showMessage(MessageIcon icon, const char* title, const char* text) override {
     EXPECT_EQ(icon, MessageIcon::kInformation);
     messages.push_back(std::string(title) + "|" + text);
+    if (stopWithMessage) stopped = true;
   }
+  bool stopRequested() override { return stopped; }
 };
 
 class DisplayChoiceTest : public ::testing::Test {
@@ -152,6 +156,22 @@ TEST_F(DisplayChoiceTest, AWindowThatCannotOpenIsReported) {
   EXPECT_EQ(choose(), DisplayChoice::kWindowFailed);
   EXPECT_EQ(platform_.windows.size(), 1u);  // tried once, not again with other values
   EXPECT_EQ(platform_.messages, std::vector<std::string>{"SHUTDOWN ERROR|AHH... It blew up creating the window!"});
+}
+
+TEST_F(DisplayChoiceTest, AStopOpensNoWindow) {
+  // While the tool runs (which ends it), while its launch error is shown, or before anything.
+  platform_.tool = [] { return ConfigRun::kStopped; };
+  EXPECT_EQ(choose(), DisplayChoice::kStopped);
+  EXPECT_TRUE(platform_.messages.empty());
+
+  platform_.tool = [] { return ConfigRun::kNotStarted; };
+  platform_.stopWithMessage = true;
+  EXPECT_EQ(choose(), DisplayChoice::kStopped);
+  EXPECT_EQ(platform_.messages.size(), 1u);
+
+  ASSERT_TRUE(writeDisplaySettings(path_, {1, 2, 1, 3}));
+  EXPECT_EQ(choose(), DisplayChoice::kStopped);
+  EXPECT_TRUE(platform_.windows.empty());
 }
 
 }  // namespace

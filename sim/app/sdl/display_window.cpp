@@ -48,6 +48,8 @@ void requestPixelFormat(int bitsPerPixel) {
 bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* title, const DisplayRequest& request) {
   // Like switching away from a full-screen program without minimising it: it keeps drawing.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SIGINT and SIGTERM are lanesim's own stop request, at every stage, not only SDL's quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!display.videoStarted) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     display.videoStarted = true;
@@ -59,16 +61,17 @@ bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* 
   int y = 0;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   std::optional<SDL_DisplayMode> target;
+  bool refused = false;
   switch (request.kind) {
     case DisplayKind::kModeSwitch:
       // A mode the display does not offer is refused before anything changes.
       target = offeredMode(mode);
-      if (!target) return false;
+      refused = !target;
       flags |= SDL_WINDOW_FULLSCREEN;
       break;
     case DisplayKind::kDesktop: {
       SDL_DisplayMode desktop{};
-      if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+      refused = SDL_GetDesktopDisplayMode(0, &desktop) != 0;
       width = desktop.w;
       height = desktop.h;
       flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -80,6 +83,11 @@ bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* 
       x = y = SDL_WINDOWPOS_CENTERED;
       flags |= SDL_WINDOW_RESIZABLE;
       break;
+  }
+  // The video goes down again, so that the box telling of the refusal has a process of its own.
+  if (refused) {
+    closeDisplayWindow(display);
+    return false;
   }
 
   SDL_ShowCursor(SDL_DISABLE);
@@ -125,10 +133,9 @@ void closeDisplayWindow(DisplayWindow& display) {
     SDL_SetWindowFullscreen(display.window, 0);
   }
   SDL_ShowCursor(SDL_ENABLE);
+  bool releaseFailed = false;
   if (display.context) {
-    if (SDL_GL_MakeCurrent(display.window, nullptr) != 0) {
-      showMessage(MessageIcon::kInformation, "SHUTDOWN ERROR", "Release Of DC And RC Failed.");
-    }
+    releaseFailed = SDL_GL_MakeCurrent(display.window, nullptr) != 0;
     SDL_GL_DeleteContext(display.context);
     display.context = nullptr;
   }
@@ -140,6 +147,8 @@ void closeDisplayWindow(DisplayWindow& display) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     display.videoStarted = false;
   }
+  // Once the video is down, so that the box has a process of its own and a stop can end it.
+  if (releaseFailed) showMessage(MessageIcon::kInformation, "SHUTDOWN ERROR", "Release Of DC And RC Failed.");
 }
 
 bool setupGLState(ControlState& state) {

@@ -10,5 +10,7 @@ inline constexpr int kExitWindowFailed = 4;
 // --game-log names a file that cannot be opened for appending: a bad command line, as for the
 // options.
 inline constexpr int kExitGameLogFailed = 2;
+inline constexpr int kExitAlreadyRunning = 5;  // another lanesim holds this display
+inline constexpr int kExitDisplayLost = 6;     // the connection to the X server broke
 
 }  // namespace lanivox

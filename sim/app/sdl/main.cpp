@@ -12,6 +12,8 @@
 #include "sim/app/game_session.h"
 #include "sim/app/pause_and_help.h"
 #include "sim/app/process/standard_streams.h"
+#include "sim/app/process/stop_signals.h"
+#include "sim/app/sdl/display_loss.h"
 #include "sim/app/sdl/display_window.h"
 #include "sim/app/sdl/exit_codes.h"
 #include "sim/app/sdl/message_box.h"
@@ -46,6 +48,7 @@ class SdlDisplayPlatform : public DisplayPlatform {
   void showMessage(MessageIcon icon, const char* title, const char* text) override {
     lanivox::showMessage(icon, title, text);
   }
+  bool stopRequested() override { return lanivox::stopRequested(); }
 
  private:
   DisplayWindow& display_;
@@ -61,7 +64,10 @@ int run(const LanesimOptions& options) {
       return kExitGameLogFailed;
     }
   }
-  startModeGuardian();
+  // Only a run that switches the mode has one to restore, and only such runs exclude each other:
+  // another on this display keeps it, and this one ends untouched.
+  if (options.display == DisplayKind::kModeSwitch && !startModeGuardian()) return kExitAlreadyRunning;
+  endOnLostDisplay();
 
   // Both live for the whole run; the tick thread and the frame loop share them.
   auto state = std::make_unique<ControlState>();
@@ -85,6 +91,8 @@ int run(const LanesimOptions& options) {
       return kExitConfigWaitFailed;
     case DisplayChoice::kWindowFailed:
       return kExitWindowFailed;
+    case DisplayChoice::kStopped:
+      return kExitOk;
   }
 
   // Relative mouse mode already holds the cursor at home; the rest of the first rack.
@@ -122,6 +130,8 @@ int run(const LanesimOptions& options) {
   });
 
   while (state->quitRequested.load(std::memory_order_relaxed) == 0) {
+    // SIGINT or SIGTERM: a quit like the player's own.
+    if (stopRequested()) state->quitRequested.store(1, std::memory_order_relaxed);
     SDL_Event event;
     if (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) {
@@ -163,6 +173,7 @@ int run(const LanesimOptions& options) {
 
 int main(int argc, char** argv) {
   lanivox::secureStandardStreams();
+  lanivox::installStopSignals();
   const lanivox::ParsedOptions parsed = lanivox::parseLanesimOptions(argc, argv);
   if (parsed.outcome != lanivox::OptionsOutcome::kRun) return lanivox::finishWithoutRunning(parsed);
   return lanivox::run(parsed.options);

@@ -1,5 +1,6 @@
 #include "sim/app/sdl/mode_guardian.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace lanivox {
@@ -95,7 +97,62 @@ void restoreScreen(Display* display, Window root, SavedScreen& saved) {
   XSync(display, False);
 }
 
-[[noreturn]] void guard(int readEnd) {
+// What the guardian tells lanesim once it has looked at the display: a tag, then the pid of the
+// lanesim that holds the display (kTaken only). Nothing at all: no display, no guardian.
+constexpr char kGuarding = 'g';
+constexpr char kTaken = 't';
+struct Report {
+  char tag = 0;
+  long holder = -1;
+};
+
+// Reads the pid stored on `window`; -1 when there is none.
+long pidOn(Display* display, Window window, Atom pidAtom) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count == 1) {
+    pid = *reinterpret_cast<long*>(data);
+  }
+  if (data) XFree(data);
+  return pid;
+}
+
+// One lanesim per display: the guardian owns a selection of ours with an unmapped window of its
+// own, which carries lanesim's pid. The server lets go of it when the guardian's connection
+// closes, that is once the mode is back (or the guardian died). 0 when the display is ours, else
+// the holder's pid (-1 when not known).
+long takeDisplay(Display* display, pid_t lanesim) {
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  const Atom selection = XInternAtom(display, "_LANIVOX_LANESIM", False);
+  long pid = lanesim;
+  XChangeProperty(display, window, pidAtom, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid),
+                  1);
+  // Looking and taking in one step: two lanesim starting together cannot both find it free.
+  XGrabServer(display);
+  const Window holder = XGetSelectionOwner(display, selection);
+  if (holder == None) XSetSelectionOwner(display, selection, window, CurrentTime);
+  const long holderPid = holder == None ? 0 : pidOn(display, holder, pidAtom);
+  XUngrabServer(display);
+  XSync(display, False);
+  return holderPid;
+}
+
+// A display that goes away leaves nothing to restore.
+int leaveQuietly(Display*) { _exit(0); }
+
+void send(int reportEnd, const Report& report) {
+  [[maybe_unused]] const ssize_t written = write(reportEnd, &report, sizeof report);
+  close(reportEnd);
+}
+
+[[noreturn]] void guard(int readEnd, int reportEnd) {
+  const pid_t lanesim = getppid();
   // Ctrl+C or a kill of the whole process group must not take the guardian before lanesim.
   signal(SIGINT, SIG_IGN);
   signal(SIGTERM, SIG_IGN);
@@ -108,12 +165,21 @@ void restoreScreen(Display* display, Window root, SavedScreen& saved) {
   }
 
   XSetErrorHandler(reportXError);
+  XSetIOErrorHandler(leaveQuietly);
   Display* display = XOpenDisplay(nullptr);
+  if (!display) _exit(0);
+  const long holder = takeDisplay(display, lanesim);
+  if (holder != 0) {
+    send(reportEnd, {kTaken, holder});
+    _exit(0);
+  }
   int eventBase = 0;
   int errorBase = 0;
-  const bool randr = display && XRRQueryExtension(display, &eventBase, &errorBase);
+  const bool randr = XRRQueryExtension(display, &eventBase, &errorBase);
   SavedScreen saved;
   if (randr) saved = saveScreen(display, DefaultRootWindow(display));
+  // lanesim goes on only now: what is saved is the desktop's mode, not one it switched to.
+  send(reportEnd, {kGuarding, 0});
 
   // Nothing is ever written: the read returns when the last write end closes.
   char byte = 0;
@@ -139,24 +205,52 @@ bool aboveStandardStreams(int& fd) {
 
 }  // namespace
 
-void startModeGuardian() {
-  int ends[2];
+bool startModeGuardian() {
+  int lifeline[2];
+  int report[2];
   // Close-on-exec keeps the write end out of the config tool, which must not hold it open.
-  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  if (pipe2(lifeline, O_CLOEXEC) != 0) return true;
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    close(lifeline[0]);
+    close(lifeline[1]);
+    return true;
+  }
   // Above the standard streams, which the guardian points at /dev/null.
-  if (!aboveStandardStreams(ends[0]) || !aboveStandardStreams(ends[1])) {
-    close(ends[0]);
-    close(ends[1]);
-    return;
+  for (int* fd : {&lifeline[0], &lifeline[1], &report[0], &report[1]}) {
+    if (aboveStandardStreams(*fd)) continue;
+    for (int end : {lifeline[0], lifeline[1], report[0], report[1]}) close(end);
+    return true;
   }
   const pid_t pid = fork();
   if (pid == 0) {
-    close(ends[1]);
-    guard(ends[0]);
+    close(lifeline[1]);
+    close(report[0]);
+    guard(lifeline[0], report[1]);
   }
-  close(ends[0]);
-  if (pid < 0) close(ends[1]);
-  // The write end stays open, unused, until this process ends.
+  close(lifeline[0]);
+  close(report[1]);
+  if (pid < 0) {
+    close(lifeline[1]);
+    close(report[0]);
+    return true;
+  }
+  // The lifeline's write end stays open, unused, until this process ends.
+  Report answer;
+  ssize_t n;
+  do {
+    n = read(report[0], &answer, sizeof answer);
+  } while (n < 0 && errno == EINTR);
+  close(report[0]);
+  if (n != static_cast<ssize_t>(sizeof answer) || answer.tag != kTaken) return true;
+  const char* name = std::getenv("DISPLAY");
+  if (answer.holder > 0) {
+    std::fprintf(stderr, "lanesim: lanesim (process %ld) is already running on display %s; only one may run there at a time\n",
+                 answer.holder, name ? name : "");
+  } else {
+    std::fprintf(stderr, "lanesim: lanesim is already running on display %s; only one may run there at a time\n",
+                 name ? name : "");
+  }
+  return false;
 }
 
 }  // namespace lanivox

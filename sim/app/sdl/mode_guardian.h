@@ -1,15 +1,21 @@
 // A small watcher process that puts the desktop's display mode back however lanesim ends.
 //
-// SDL restores the mode on a normal exit and on SIGINT or SIGTERM (they become a quit event),
-// but not when the process is killed or crashes. The guardian is forked before anything opens
-// the display, saves the screen's CRTC configuration, and waits on a pipe whose only write end
-// is ours: when it closes, for whatever reason, it restores what it saved (a no-op when the
-// mode is already back).
+// lanesim restores the mode itself on a normal exit and on SIGINT or SIGTERM, but cannot when
+// it is killed or crashes. The guardian is forked before anything opens the display, saves the
+// screen's CRTC configuration, and waits on a pipe whose only write end is ours: when it
+// closes, for whatever reason, it restores what it saved (a no-op when the mode is already
+// back).
+//
+// It also keeps the display to one lanesim at a time: a second one would take the first's
+// mode for the desktop's and leave it behind. The guardian holds the display from before the
+// mode is saved until after it is restored.
 #pragma once
 
 namespace lanivox {
 
-// Best effort: without a display or a fork there is simply no guardian.
-void startModeGuardian();
+// Blocks until the guardian has saved the mode. False when another lanesim holds the display
+// (said on standard error); nothing has been touched then. Best effort otherwise: without a
+// display or a fork there is simply no guardian, and true.
+bool startModeGuardian();
 
 }  // namespace lanivox

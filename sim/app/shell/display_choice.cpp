@@ -11,6 +11,8 @@ DisplayChoice selectDisplayMode(DisplayPlatform& platform, const char* title, co
     switch (platform.runConfigTool()) {
       case ConfigRun::kEnded:
         break;
+      case ConfigRun::kStopped:
+        return DisplayChoice::kStopped;
       case ConfigRun::kNotStarted:
         platform.showMessage(MessageIcon::kInformation, "WAIT FOR CONFIG ERROR",
                              "Error executing config program");
@@ -24,6 +26,8 @@ DisplayChoice selectDisplayMode(DisplayPlatform& platform, const char* title, co
     read = readDisplaySettings(settingsPath, kUnsetSettings);
   }
 
+  // Also after a box that a stop has ended: the mode is not switched for nothing.
+  if (platform.stopRequested()) return DisplayChoice::kStopped;
   const DisplayRequest request{kind, displayModeFor(read.settings), windowSize};
   if (!platform.openDisplayWindow(title, request)) {
     platform.showMessage(MessageIcon::kInformation, "SHUTDOWN ERROR",

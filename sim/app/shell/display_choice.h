@@ -34,6 +34,7 @@ enum class ConfigRun {
   kEnded,        // the tool ran and its process ended (however it ended)
   kNotStarted,   // it could not be started (missing, not executable)
   kWaitFailed,   // it started but waiting for its end failed
+  kStopped,      // a stop was requested while it ran; it was ended
 };
 
 // What the choice needs from the platform; the SDL layer implements it, tests fake it.
@@ -43,12 +44,15 @@ class DisplayPlatform {
   virtual ConfigRun runConfigTool() = 0;
   virtual bool openDisplayWindow(const char* title, const DisplayRequest& request) = 0;
   virtual void showMessage(MessageIcon icon, const char* title, const char* text) = 0;
+  // SIGINT or SIGTERM has asked the program to stop (a box shown meanwhile has been ended).
+  virtual bool stopRequested() = 0;
 };
 
 enum class DisplayChoice {
   kWindowOpen,
   kConfigWaitFailed,  // reported; no window
   kWindowFailed,      // reported; no window
+  kStopped,           // a stop was requested before the window opened; no window
 };
 
 // kModeSwitch: reads `settingsPath` (or runs the tool once when it is missing and reads it
