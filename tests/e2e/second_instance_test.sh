@@ -2,6 +2,7 @@
 # A second lanesim on a display where one already runs refuses to start (status 5, one line on
 # standard error) and touches nothing: the first keeps its mode and its game, and quitting it
 # gives the desktop's mode back. Once the first has ended, even by SIGKILL, the next one starts.
+# A windowed run, which switches no mode, may run beside it.
 source "$(dirname "$0")/lib.sh"
 start_xorg
 prepare_run
@@ -34,6 +35,19 @@ for ending in escape kill; do
   mode_is 640x480@60 || fail "the second changed the mode to $("$X_PROBE" mode)"
   running "$lanesim_pid" || fail "the first lanesim has gone"
   window_exists Lanivox || fail "the first window has gone"
+  if [ "$ending" = escape ]; then
+    # A run that switches no mode may run beside it.
+    (cd "$second" && exec ./lanesim --windowed 320x240) >"$second/lanesim.out" 2>&1 &
+    windowed=$!
+    wait_until 10 eval '[ "$(xdotool search --name "^Lanivox\$" | wc -l)" -eq 2 ]' ||
+      fail "a windowed lanesim beside it did not open: $(cat "$second/lanesim.out")"
+    mode_is 640x480@60 || fail "the windowed one changed the mode to $("$X_PROBE" mode)"
+    kill -TERM "$windowed"
+    status=0
+    wait "$windowed" || status=$?
+    [ "$status" -eq 0 ] || fail "the windowed one gave status $status on SIGTERM"
+    focused_on Lanivox || xdotool windowfocus --sync "$("$X_PROBE" window Lanivox)"
+  fi
   case $ending in
     escape) press Escape ;;
     kill) kill -KILL "$lanesim_pid" ;;
