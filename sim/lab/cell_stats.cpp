@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <map>
 
 #include "sim/game/pins.h"
+#include "sim/game/shot_feedback.h"
 
 namespace lanivox::lab {
 
@@ -50,6 +52,61 @@ std::vector<CellStats> summarise(const Grid& grid, const std::vector<ThrowRecord
                      [](const auto& a, const auto& b) { return a.second > b.second; });
   }
   return cells;
+}
+
+double EntryBin::strikeRate() const {
+  return throws == 0 ? 0.0 : static_cast<double>(strikes) / static_cast<double>(throws);
+}
+
+std::vector<EntryBin> entryBins(const std::vector<ThrowRecord>& records) {
+  std::map<std::pair<int, int>, EntryBin> bins;
+  for (const ThrowRecord& record : records) {
+    const auto& entry = record.result.entry;
+    if (!entry || entry->inGutter || record.result.gutter) continue;
+    const int angle = static_cast<int>(std::floor(entry->entryAngle));
+    EntryBin& bin = bins[{entry->board, angle}];
+    bin.board = entry->board;
+    bin.angle = angle;
+    ++bin.throws;
+    bin.strikes += record.result.pinfall == kPinCount ? 1 : 0;
+  }
+  std::vector<EntryBin> sorted;
+  for (const auto& [key, bin] : bins) sorted.push_back(bin);
+  return sorted;
+}
+
+std::optional<EntryBin> bestEntry(const std::vector<EntryBin>& bins, std::uint64_t minThrows) {
+  std::optional<EntryBin> best;
+  for (const EntryBin& bin : bins) {
+    if (bin.throws < minThrows) continue;
+    // Compared as strikes * other throws, exactly.
+    if (!best || bin.strikes * best->throws > best->strikes * bin.throws ||
+        (bin.strikes * best->throws == best->strikes * bin.throws && bin.throws > best->throws)) {
+      best = bin;
+    }
+  }
+  return best;
+}
+
+double boardPosition(float x) {
+  const double width = 2.0 * kLaneHalfWidth / game::kBoards;
+  return (kLaneHalfWidth - static_cast<double>(x)) / width + 0.5;
+}
+
+StrikeEntry meanStrikeEntry(const std::vector<ThrowRecord>& records) {
+  StrikeEntry mean;
+  for (const ThrowRecord& record : records) {
+    const auto& entry = record.result.entry;
+    if (record.result.pinfall != kPinCount || !entry) continue;
+    ++mean.strikes;
+    mean.board += boardPosition(entry->x);
+    mean.angle += entry->entryAngle;
+  }
+  if (mean.strikes > 0) {
+    mean.board /= static_cast<double>(mean.strikes);
+    mean.angle /= static_cast<double>(mean.strikes);
+  }
+  return mean;
 }
 
 std::string leaveText(std::uint16_t standing) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/game/shot_feedback.h"
 #include "sim/lab/cell_stats.h"
 #include "sim/lab/sweep_files.h"
 #include "sim/lab/sweep_grid.h"
@@ -155,6 +156,51 @@ TEST(Cells, AddUpTheirThrows) {
   EXPECT_EQ(cells[2].throws, 0u);
   const std::string csv = cellsCsv(cells);
   EXPECT_NE(csv.find("\n0,0,-6,-0.1,3,0.3333,8.6667,0.0000,7-10:2 X:1\n"), std::string::npos) << csv;
+}
+
+TEST(Entry, BoardPositionsAgreeWithTheBoardsTheGameReads) {
+  EXPECT_DOUBLE_EQ(boardPosition(0.0f), 20.0);  // the head pin's board, at its middle
+  EXPECT_DOUBLE_EQ(boardPosition(21.0f), 0.5);  // the right edge of board 1
+  EXPECT_DOUBLE_EQ(boardPosition(-21.0f), 39.5);
+  for (float x = -20.9f; x < 21.0f; x += 0.37f) {
+    EXPECT_EQ(static_cast<int>(std::floor(boardPosition(x) + 0.5)), game::boardAt(x)) << x;
+  }
+}
+
+TEST(Entry, BinsThrowsByBoardAndWholeDegreeAndFindsTheBestStrikeRate) {
+  const auto throwAt = [](int board, double angle, int pinfall, bool gutter = false) {
+    ThrowRecord record;
+    record.result.pinfall = pinfall;
+    record.result.gutter = gutter;
+    game::ShotReading reading;
+    reading.board = board;
+    reading.entryAngle = angle;
+    reading.x = static_cast<float>(21.0 - (board - 0.5) * 42.0 / 39.0);
+    record.result.entry = reading;
+    return record;
+  };
+  const std::vector<ThrowRecord> records{
+      throwAt(17, -5.5, 10), throwAt(17, -5.1, 10), throwAt(17, -4.9, 9),  // bins -6 and -5
+      throwAt(20, 0.2, 10),  throwAt(20, 0.7, 7),   throwAt(20, 0.0, 8),
+      throwAt(3, 1.0, 10, true)};  // a gutter ball: in no bin
+  const std::vector<EntryBin> bins = entryBins(records);
+  ASSERT_EQ(bins.size(), 3u);
+  EXPECT_EQ(bins[0].board, 17);
+  EXPECT_EQ(bins[0].angle, -6);
+  EXPECT_EQ(bins[0].throws, 2u);
+  EXPECT_EQ(bins[1].angle, -5);
+  EXPECT_EQ(bins[2].throws, 3u);
+  const auto best = bestEntry(bins, 2);
+  ASSERT_TRUE(best.has_value());
+  EXPECT_EQ(best->board, 17);
+  EXPECT_EQ(best->angle, -6);
+  EXPECT_EQ(bestEntry(bins, 3)->board, 20);
+  EXPECT_FALSE(bestEntry(bins, 4).has_value());
+
+  const StrikeEntry mean = meanStrikeEntry(records);
+  EXPECT_EQ(mean.strikes, 4u);  // the gutter ball's strike counts where it met the pins
+  EXPECT_NEAR(mean.board, (17 + 17 + 20 + 3) / 4.0, 1e-5);
+  EXPECT_NEAR(mean.angle, (-5.5 - 5.1 + 0.2 + 1.0) / 4, 1e-12);
 }
 
 TEST(Leave, ReadsBackWhatItWrites) {

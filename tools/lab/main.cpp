@@ -83,7 +83,8 @@ std::string writeWholeGrid(const std::string& dir, const SweepDescription& sweep
   return writeFileAtomically(inDir(dir, "sweep.json"), describeSweep(sweep));
 }
 
-void printSummary(const SweepDescription& sweep, const std::vector<CellStats>& cells) {
+void printSummary(const SweepDescription& sweep, const std::vector<CellStats>& cells,
+                  const std::vector<ThrowRecord>& records) {
   std::uint64_t throws = 0, strikes = 0, gutters = 0, pinfall = 0;
   for (const CellStats& cell : cells) {
     throws += cell.throws;
@@ -114,6 +115,18 @@ void printSummary(const SweepDescription& sweep, const std::vector<CellStats>& c
     }
     std::printf("  %10.4g %10.4g %8.4f %8.3f %8.4f  %s\n", cell.start, cell.steer,
                 cell.strikeRate(), cell.meanPinfall(), cell.gutterRate(), leaves.c_str());
+  }
+  const StrikeEntry entry = meanStrikeEntry(records);
+  if (entry.strikes > 0) {
+    std::printf("strikes met the pins at board %.2f and %.2f degrees on average (%llu strikes)\n",
+                entry.board, entry.angle, static_cast<unsigned long long>(entry.strikes));
+  }
+  constexpr std::uint64_t kMinBinThrows = 20;
+  if (const auto best = bestEntry(entryBins(records), kMinBinThrows)) {
+    std::printf("best entry of %llu or more throws: board %d at %d to %d degrees, strike rate "
+                "%.4f of %llu\n",
+                static_cast<unsigned long long>(kMinBinThrows), best->board, best->angle,
+                best->angle + 1, best->strikeRate(), static_cast<unsigned long long>(best->throws));
   }
 }
 
@@ -157,7 +170,7 @@ int runSweepCommand(const LabOptions& options) {
               sweep.shard.index, sweep.shard.count, static_cast<unsigned long long>(total),
               seconds, jobs, seconds > 0 ? total / seconds : 0.0,
               total > 0 ? static_cast<double>(ticks) / total : 0.0);
-  if (sweep.shard.count == 1) printSummary(sweep, summarise(sweep.grid, records));
+  if (sweep.shard.count == 1) printSummary(sweep, summarise(sweep.grid, records), records);
   return 0;
 }
 
@@ -244,7 +257,7 @@ int runMergeCommand(const LabOptions& options) {
   const std::vector<CellStats> cells = summarise(merged.grid, all);
   if (auto e = writeWholeGrid(options.outDir, merged, all, cells); !e.empty()) return fail(e);
   std::printf("merged %u shards: %zu throws\n", count, all.size());
-  printSummary(merged, cells);
+  printSummary(merged, cells, all);
   return 0;
 }
 
