@@ -4,15 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace lanivox::lab {
 namespace {
 
 using Colour = std::array<std::uint8_t, 3>;
 
-constexpr Colour kBackground{255, 255, 255};
-constexpr Colour kInk{30, 30, 30};
-constexpr Colour kNoData{200, 200, 200};
+constexpr Rgba kBackground{255, 255, 255, 255};
+constexpr Rgba kInk{30, 30, 30, 255};
+constexpr Rgba kNoData{200, 200, 200, 255};
+
+constexpr float kTitleSize = 20.0f;
+constexpr float kLabelSize = 15.0f;
+constexpr float kTickSize = 13.0f;
+constexpr int kTickLength = 6;
 
 // A perceptually even scale from dark blue to yellow (the matplotlib "viridis" anchors).
 constexpr std::array<Colour, 9> kScale{{{68, 1, 84},
@@ -25,27 +31,11 @@ constexpr std::array<Colour, 9> kScale{{{68, 1, 84},
                                         {170, 220, 50},
                                         {253, 231, 37}}};
 
-void fill(Picture& picture, int x, int y, int width, int height, Colour colour) {
-  const int x0 = std::max(x, 0);
-  const int y0 = std::max(y, 0);
-  const int x1 = std::min(x + width, picture.width);
-  const int y1 = std::min(y + height, picture.height);
-  for (int row = y0; row < y1; ++row) {
-    for (int column = x0; column < x1; ++column) {
-      std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(row) * picture.width + column) * 4];
-      p[0] = colour[0];
-      p[1] = colour[1];
-      p[2] = colour[2];
-      p[3] = 255;
-    }
-  }
-}
+Rgba opaque(Colour colour) { return {colour[0], colour[1], colour[2], 255}; }
 
-void frame(Picture& picture, int x, int y, int width, int height, Colour colour) {
-  fill(picture, x - 1, y - 1, width + 2, 1, colour);
-  fill(picture, x - 1, y + height, width + 2, 1, colour);
-  fill(picture, x - 1, y, 1, height, colour);
-  fill(picture, x + width, y, 1, height, colour);
+// A one-pixel frame just outside the rectangle.
+void frame(RgbaImage& picture, const PlotArea& a) {
+  outlineRect(picture, a.left - 1, a.top - 1, a.width + 2, a.height + 2, 1, kInk);
 }
 
 // The pixel span [first, end) of step `i` of `steps` over `length` pixels.
@@ -56,9 +46,49 @@ std::pair<int, int> span(int i, int steps, int length) {
   return {edge(i), edge(i + 1)};
 }
 
+// A value as a tick label: up to four significant digits, no trailing zeros.
+std::string tickText(double value) {
+  if (std::fabs(value) < 1e-12) value = 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+// Round tick values over a range, about five: multiples of 1, 2, 2.5 or 5 times a power of ten.
+std::vector<double> tickValues(const Range& range) {
+  if (range.steps == 1) return {range.first};
+  const double rough = (range.last - range.first) / 5;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = 10 * power;
+  for (const double m : {1.0, 2.0, 2.5, 5.0}) {
+    if (m * power >= rough) {
+      step = m * power;
+      break;
+    }
+  }
+  std::vector<double> values;
+  for (double k = std::ceil(range.first / step - 1e-9); k * step <= range.last + step * 1e-9; ++k) {
+    values.push_back(k * step);
+  }
+  return values;
+}
+
+// Where a value lies along an axis of `length` pixels: the first step's middle to the last's.
+int axisPosition(const Range& range, double value, int length) {
+  if (range.steps == 1) return length / 2;
+  const double along = (value - range.first) / (range.last - range.first) * (range.steps - 1);
+  return static_cast<int>(std::lround((along + 0.5) * length / range.steps));
+}
+
+std::string describeRange(const Range& range) {
+  return range.steps == 1 ? tickText(range.first)
+                          : tickText(range.first) + " to " + tickText(range.last) + " in " +
+                                std::to_string(range.steps) + " steps";
+}
+
 }  // namespace
 
-PlotArea plotArea() { return {110, 70, kMapWidth - 110 - 190, kMapHeight - 70 - 100}; }
+PlotArea plotArea() { return {110, 80, kMapWidth - 110 - 200, kMapHeight - 80 - 110}; }
 
 double metricTop(Metric metric) { return metric == Metric::kStrikeRate ? 1.0 : 10.0; }
 
@@ -74,47 +104,96 @@ Colour scaleColour(double value, double top) {
   return colour;
 }
 
-Picture drawHeatMap(const Grid& grid, const std::vector<CellStats>& cells, Metric metric) {
-  Picture picture{kMapWidth, kMapHeight,
-                  std::vector<std::uint8_t>(static_cast<std::size_t>(kMapWidth) * kMapHeight * 4)};
-  fill(picture, 0, 0, kMapWidth, kMapHeight, kBackground);
+RgbaImage drawHeatMap(const Grid& grid, const std::vector<CellStats>& cells, Metric metric,
+                      const FontAtlas& font) {
+  RgbaImage picture(kMapWidth, kMapHeight, kBackground);
+  const FontFace& title = font.face(FontStyle::kBold, kTitleSize);
+  const FontFace& label = font.face(FontStyle::kRegular, kLabelSize);
+  const FontFace& tick = font.face(FontStyle::kRegular, kTickSize);
   const PlotArea area = plotArea();
   const double top = metricTop(metric);
+
   for (const CellStats& cell : cells) {
     const auto [x0, x1] = span(cell.startStep, grid.start.steps, area.width);
     // Steering grows upward.
     const auto [y0, y1] = span(grid.steer.steps - 1 - cell.steerStep, grid.steer.steps, area.height);
-    const Colour colour = cell.throws == 0 ? kNoData : scaleColour(cell.value(metric), top);
-    fill(picture, area.left + x0, area.top + y0, x1 - x0, y1 - y0, colour);
+    const Rgba colour = cell.throws == 0 ? kNoData : opaque(scaleColour(cell.value(metric), top));
+    fillRect(picture, area.left + x0, area.top + y0, x1 - x0, y1 - y0, colour);
   }
-  frame(picture, area.left, area.top, area.width, area.height, kInk);
+  frame(picture, area);
 
-  // The colour scale, its top at the top of the plot.
+  // Title and the grid's description.
+  const char* figure = metric == Metric::kStrikeRate ? "Strike rate" : "Mean pinfall";
+  drawText(picture, font, title, std::string(figure) + " by start position and steering",
+           kMapWidth / 2, 14, kInk, TextAlign::kCentre);
+  std::string about = grid.seeds == 1
+                          ? "1 throw a cell, seed " + std::to_string(grid.firstSeed)
+                          : std::to_string(grid.seeds) + " throws a cell, seeds " +
+                                std::to_string(grid.firstSeed) + " to " +
+                                std::to_string(grid.firstSeed + grid.seeds - 1);
+  if (grid.startSpread > 0 || grid.steerSpread > 0) {
+    about += "; spread " + tickText(grid.startSpread) + " units, " + tickText(grid.steerSpread) +
+             " px/tick";
+  }
+  drawText(picture, font, tick, about, kMapWidth / 2, 14 + title.lineHeight + 2, kInk,
+           TextAlign::kCentre);
+
+  // The start axis, across.
+  const int axisY = area.top + area.height;
+  for (const double value : tickValues(grid.start)) {
+    const int x = area.left + axisPosition(grid.start, value, area.width);
+    fillRect(picture, x, axisY + 1, 1, kTickLength, kInk);
+    drawText(picture, font, tick, tickText(value), x, axisY + kTickLength + 4, kInk,
+             TextAlign::kCentre);
+  }
+  drawText(picture, font, label,
+           "start: the ball's x before the throw (units, + right; " +
+               describeRange(grid.start) + ")",
+           area.left + area.width / 2, axisY + kTickLength + 8 + tick.lineHeight, kInk,
+           TextAlign::kCentre);
+
+  // The steer axis, upward, its name above it.
+  for (const double value : tickValues(grid.steer)) {
+    const int y = area.top + area.height - 1 - axisPosition(grid.steer, value, area.height);
+    fillRect(picture, area.left - 1 - kTickLength, y, kTickLength, 1, kInk);
+    drawText(picture, font, tick, tickText(value), area.left - kTickLength - 5,
+             y - tick.ascender / 2 - 1, kInk, TextAlign::kRight);
+  }
+  drawText(picture, font, label,
+           "steer (cursor px per tick, + right; " + describeRange(grid.steer) + ")", 12,
+           area.top - label.lineHeight - 4, kInk);
+
+  // The colour scale with its ticks.
   const int barLeft = area.left + area.width + 40;
   const int barWidth = 28;
   for (int row = 0; row < area.height; ++row) {
     const double value = top * (1.0 - (row + 0.5) / area.height);
-    fill(picture, barLeft, area.top + row, barWidth, 1, scaleColour(value, top));
+    fillRect(picture, barLeft, area.top + row, barWidth, 1, opaque(scaleColour(value, top)));
   }
-  frame(picture, barLeft, area.top, barWidth, area.height, kInk);
+  frame(picture, {barLeft, area.top, barWidth, area.height});
+  for (int i = 0; i <= 4; ++i) {
+    const double value = top * i / 4;
+    const int y = area.top + static_cast<int>(std::lround(area.height * (1.0 - i / 4.0)));
+    fillRect(picture, barLeft + barWidth + 1, y, kTickLength, 1, kInk);
+    drawText(picture, font, tick, tickText(value), barLeft + barWidth + kTickLength + 4,
+             y - tick.ascender / 2 - 1, kInk);
+  }
+  drawText(picture, font, label, metric == Metric::kStrikeRate ? "strike rate" : "mean pinfall",
+           barLeft + barWidth / 2, area.top - label.lineHeight - 4, kInk, TextAlign::kCentre);
   return picture;
 }
 
-std::vector<std::uint8_t> encodePng(const Picture& picture) {
+std::vector<std::uint8_t> encodePng(const RgbaImage& picture) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
+  image.width = static_cast<png_uint_32>(picture.width());
+  image.height = static_cast<png_uint_32>(picture.height());
   image.format = PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgba.data(), 0, nullptr)) {
-    return {};
-  }
+  const void* pixels = picture.pixels().data();
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) return {};
   std::vector<std::uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.rgba.data(), 0,
-                                 nullptr)) {
-    return {};
-  }
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr)) return {};
   bytes.resize(size);
   return bytes;
 }

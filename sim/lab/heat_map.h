@@ -1,5 +1,5 @@
 // The picture of a sweep: a heat map of one figure of every cell over the grid's two axes
-// (start position across, steering up), with its colour scale.
+// (start position across, steering up), with labelled axes, a colour scale and a title.
 #pragma once
 
 #include <array>
@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "sim/lab/cell_stats.h"
+#include "sim/text/font_atlas.h"
+#include "sim/text/rgba_image.h"
 
 namespace lanivox::lab {
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;  // rows top first
-};
-
-inline constexpr int kMapWidth = 960;
-inline constexpr int kMapHeight = 720;
+inline constexpr int kMapWidth = 1000;
+inline constexpr int kMapHeight = 760;
 
 // Where the cells are drawn in the picture.
 struct PlotArea {
@@ -35,9 +31,11 @@ std::array<std::uint8_t, 3> scaleColour(double value, double top);
 // The figure's scale: 0 to 1 for the strike rate, 0 to 10 for the mean pinfall.
 double metricTop(Metric metric);
 
-Picture drawHeatMap(const Grid& grid, const std::vector<CellStats>& cells, Metric metric);
+// The map; its text drawn in the atlas's faces.
+RgbaImage drawHeatMap(const Grid& grid, const std::vector<CellStats>& cells, Metric metric,
+                      const FontAtlas& font);
 
 // The picture as PNG bytes (libpng), or empty on failure.
-std::vector<std::uint8_t> encodePng(const Picture& picture);
+std::vector<std::uint8_t> encodePng(const RgbaImage& picture);
 
 }  // namespace lanivox::lab

@@ -6,18 +6,24 @@
 namespace lanivox::lab {
 namespace {
 
-Picture decode(const std::vector<std::uint8_t>& bytes) {
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+Decoded decode(const std::vector<std::uint8_t>& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
   image.format = PNG_FORMAT_RGBA;
-  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height),
+  Decoded picture{static_cast<int>(image.width), static_cast<int>(image.height),
                   std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
   if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
   return picture;
 }
 
-std::array<std::uint8_t, 3> rgbAt(const Picture& picture, int x, int y) {
+std::array<std::uint8_t, 3> rgbAt(const Decoded& picture, int x, int y) {
   const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
   return {p[0], p[1], p[2]};
 }
@@ -49,11 +55,14 @@ TEST(HeatMap, PaintsEachCellInItsPlaceAndDecodesAsPng) {
     cell.strikes = static_cast<std::uint64_t>(c);  // cell 5 has 5 of 5, cell 0 none
     cells.push_back(cell);
   }
-  const Picture drawn = drawHeatMap(grid, cells, Metric::kStrikeRate);
-  const Picture picture = decode(encodePng(drawn));
+  std::string error;
+  const auto font = FontAtlas::load(LANIVOX_FONT_JSON, error);
+  ASSERT_TRUE(font) << error;
+  const RgbaImage drawn = drawHeatMap(grid, cells, Metric::kStrikeRate, *font);
+  const Decoded picture = decode(encodePng(drawn));
   ASSERT_EQ(picture.width, kMapWidth);
   ASSERT_EQ(picture.height, kMapHeight);
-  EXPECT_EQ(picture.rgba, drawn.rgba);
+  EXPECT_EQ(picture.rgba, drawn.pixels());
   const PlotArea area = plotArea();
   for (const CellStats& cell : cells) {
     // Start across, steering upward.
@@ -62,6 +71,21 @@ TEST(HeatMap, PaintsEachCellInItsPlaceAndDecodesAsPng) {
     EXPECT_EQ(rgbAt(picture, x, y), scaleColour(cell.strikeRate(), 1.0))
         << cell.startStep << "," << cell.steerStep;
   }
+  // Text in the title's band, under the plot (the start axis) and beside the colour scale.
+  const auto inkIn = [&](int x0, int y0, int x1, int y1) {
+    int ink = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const auto c = rgbAt(picture, x, y);
+        ink += c[0] < 128 && c[1] < 128 && c[2] < 128 ? 1 : 0;
+      }
+    }
+    return ink;
+  };
+  EXPECT_GT(inkIn(0, 0, kMapWidth, area.top - 30), 200);
+  EXPECT_GT(inkIn(area.left, area.top + area.height + 2, area.left + area.width, kMapHeight), 200);
+  EXPECT_GT(inkIn(area.left + area.width + 70, area.top, kMapWidth, area.top + area.height), 50);
+  EXPECT_EQ(inkIn(area.left + area.width + 70, area.top + area.height + 20, kMapWidth, kMapHeight), 0);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(LabOptions, RefusesABadCommandLineWithOneLine) {
       {withGrid({"--speed", "2"}), {}, "unknown option --speed"},
       {withGrid({"extra"}), {}, "unexpected argument 'extra'"},
       {{"merge", "--out", "d"}, {}, "merge needs at least one SHARD_DIR"},
-      {{"merge", "--out", "d", "--seeds", "3", "a"}, {}, "merge takes only --out and --metric, not --seeds"},
+      {{"merge", "--out", "d", "--seeds", "3", "a"}, {}, "merge takes only --out, --metric and --font, not --seeds"},
   };
   for (const Case& c : cases) {
     LabOptions options;

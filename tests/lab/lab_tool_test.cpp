@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -165,12 +166,18 @@ TEST_F(LabTool, RowsAreWhatLanesimReplayGivesForTheSameThrows) {
   }
 }
 
-Picture decodePng(const std::string& bytes) {
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+Decoded decodePng(const std::string& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
   image.format = PNG_FORMAT_RGBA;
-  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height),
+  Decoded picture{static_cast<int>(image.width), static_cast<int>(image.height),
                   std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
   if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
   return picture;
@@ -178,7 +185,7 @@ Picture decodePng(const std::string& bytes) {
 
 TEST_F(LabTool, TheMapDecodesWithEveryCellsColour) {
   ASSERT_EQ(run(kLab + kGrid + " --metric pinfall --out sweep").status, 0);
-  const Picture picture = decodePng(slurp(dir_ / "sweep" / "map.png"));
+  const Decoded picture = decodePng(slurp(dir_ / "sweep" / "map.png"));
   ASSERT_EQ(picture.width, kMapWidth);
   ASSERT_EQ(picture.height, kMapHeight);
   // Each cell's mean pinfall from cells.csv is painted at the middle of its place.
@@ -213,11 +220,13 @@ TEST_F(LabTool, RefusesABadGridWithOneLineBeforeAnyWork) {
       {" --start 0 --steer 0:1:0 --out d", "--steer: '0:1:0' has zero steps"},
       {" --start 0 --steer 0 --metric spares --out d", "--metric must be strike or pinfall, not 'spares'"},
       {" --start 0 --steer 0 --out /proc/d", "cannot create /proc/d: No such file or directory"},
+      {" --start 0 --steer 0 --font missing.json --out d", "cannot load the font missing.json: "},
   };
   for (const Case& c : cases) {
     const Outcome result = run(kLab + c.args);
     EXPECT_EQ(result.status, 2) << c.args;
-    EXPECT_EQ(result.err, "lanesim-lab: " + c.error + "\n") << c.args;
+    EXPECT_EQ(result.err.rfind("lanesim-lab: " + c.error, 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(fs::exists(dir_ / "d"));
   }

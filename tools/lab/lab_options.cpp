@@ -30,10 +30,13 @@ const char* const kUsage =
     "  --shards N          N shards, this one's index from JOB_COMPLETION_INDEX; Slurm array\n"
     "                      jobs need neither (SLURM_ARRAY_TASK_ID and _COUNT are read)\n"
     "  --out DIR           the folder written (created when missing)\n"
+    "  --font FILE         the baked font of the map's text (default: data/font.json beside\n"
+    "                      the program, as the build writes it)\n"
     "  --help, --version\n"
     "\n"
     "merge reads every shard's files in the SHARD_DIRs, checks that they make up one whole\n"
-    "grid, and writes DIR as a run of the whole grid would (--metric overrides the shards').\n"
+    "grid, and writes DIR as a run of the whole grid would (--metric overrides the shards';\n"
+    "--font as above). A whole grid's folder counts as one shard: merge redraws its map.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.\n";
 
 std::optional<std::string> processEnvironment(const char* name) {
@@ -126,8 +129,11 @@ std::string parseLabOptions(const std::vector<std::string>& args, const Environm
         return "--metric must be strike or pinfall, not '" + cli::printable(value) + "'";
       }
       read.metricGiven = true;
+    } else if (arg == "--font") {
+      if (value.empty()) return "--font needs a file";
+      read.fontPath = value;
     } else if (read.merge) {
-      return "merge takes only --out and --metric, not " + cli::printable(arg);
+      return "merge takes only --out, --metric and --font, not " + cli::printable(arg);
     } else if (arg == "--start") {
       error = parseRange(value, read.grid.start);
       startGiven = true;

@@ -20,6 +20,7 @@ struct LabOptions {
   Metric metric = Metric::kStrikeRate;
   bool metricGiven = false;
   std::string outDir;
+  std::string fontPath;  // empty: data/font.json beside the program
   std::vector<std::string> shardDirs;  // merge only
 };
 

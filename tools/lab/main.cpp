@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,15 +65,30 @@ class ProgressBar {
   Clock::time_point begin_;
 };
 
+// The map's font: --font, else data/font.json beside the program.
+std::unique_ptr<FontAtlas> loadFont(const std::string& given, std::string& error) {
+  std::string path = given;
+  if (path.empty()) {
+    std::error_code code;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", code);
+    path = (code ? std::filesystem::path("data") : program.parent_path() / "data") / "font.json";
+    path = std::filesystem::path(path).lexically_normal().string();
+  }
+  std::string why;
+  std::unique_ptr<FontAtlas> font = FontAtlas::load(path, why);
+  if (!font) error = "cannot load the font " + path + ": " + why;
+  return font;
+}
+
 // The files of a whole grid: throws, cells, the description and the picture.
 std::string writeWholeGrid(const std::string& dir, const SweepDescription& sweep,
                            const std::vector<ThrowRecord>& records,
-                           const std::vector<CellStats>& cells) {
+                           const std::vector<CellStats>& cells, const FontAtlas& font) {
   if (auto e = writeFileAtomically(inDir(dir, "throws.csv"), throwsCsv(records)); !e.empty()) {
     return e;
   }
   if (auto e = writeFileAtomically(inDir(dir, "cells.csv"), cellsCsv(cells)); !e.empty()) return e;
-  const Picture picture = drawHeatMap(sweep.grid, cells, sweep.metric);
+  const RgbaImage picture = drawHeatMap(sweep.grid, cells, sweep.metric, font);
   const std::vector<std::uint8_t> png = encodePng(picture);
   if (png.empty()) return "cannot encode the heat map as PNG";
   if (auto e = writeFileAtomically(inDir(dir, "map.png"),
@@ -121,12 +137,21 @@ void printSummary(const SweepDescription& sweep, const std::vector<CellStats>& c
     std::printf("strikes met the pins at board %.2f and %.2f degrees on average (%llu strikes)\n",
                 entry.board, entry.angle, static_cast<unsigned long long>(entry.strikes));
   }
+  // The head pin stands on board 20: the 1-3 pocket lies to its right, the 1-2 to its left.
   constexpr std::uint64_t kMinBinThrows = 20;
-  if (const auto best = bestEntry(entryBins(records), kMinBinThrows)) {
-    std::printf("best entry of %llu or more throws: board %d at %d to %d degrees, strike rate "
-                "%.4f of %llu\n",
-                static_cast<unsigned long long>(kMinBinThrows), best->board, best->angle,
-                best->angle + 1, best->strikeRate(), static_cast<unsigned long long>(best->throws));
+  const std::vector<EntryBin> bins = entryBins(records);
+  for (const bool right : {true, false}) {
+    std::vector<EntryBin> side;
+    for (const EntryBin& bin : bins) {
+      if (right ? bin.board < 20 : bin.board > 20) side.push_back(bin);
+    }
+    if (const auto best = bestEntry(side, kMinBinThrows)) {
+      std::printf("best entry %s of the head pin (bins of %llu or more throws): board %d at %d "
+                  "to %d degrees, strike rate %.4f of %llu\n",
+                  right ? "right" : "left", static_cast<unsigned long long>(kMinBinThrows),
+                  best->board, best->angle, best->angle + 1, best->strikeRate(),
+                  static_cast<unsigned long long>(best->throws));
+    }
   }
 }
 
@@ -136,6 +161,12 @@ int runSweepCommand(const LabOptions& options) {
   constexpr std::uint64_t kMaxThrowsPerRun = 20'000'000;
   if (total > kMaxThrowsPerRun) {
     return cli::usageError(kProgram, "a run holds at most 20000000 throws: use --shard");
+  }
+  std::unique_ptr<FontAtlas> font;
+  if (sweep.shard.count == 1) {
+    std::string error;
+    font = loadFont(options.fontPath, error);
+    if (!font) return cli::usageError(kProgram, cli::printable(error));
   }
   if (std::string error = prepareOutputDir(options.outDir); !error.empty()) {
     return cli::usageError(kProgram, cli::printable(error));
@@ -154,7 +185,7 @@ int runSweepCommand(const LabOptions& options) {
 
   std::string error;
   if (sweep.shard.count == 1) {
-    error = writeWholeGrid(options.outDir, sweep, records, summarise(sweep.grid, records));
+    error = writeWholeGrid(options.outDir, sweep, records, summarise(sweep.grid, records), *font);
   } else {
     error = writeFileAtomically(inDir(options.outDir, throwsFileName(sweep.shard)),
                                 throwsCsv(records));
@@ -180,8 +211,9 @@ std::vector<std::string> shardDescriptions(const std::string& dir, std::string& 
   std::error_code code;
   for (const auto& entry : std::filesystem::directory_iterator(dir, code)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("sweep-shard-", 0) == 0 && name.size() > 5 &&
-        name.compare(name.size() - 5, 5, ".json") == 0) {
+    // A whole grid's run counts as its one shard.
+    if (name == "sweep.json" || (name.rfind("sweep-shard-", 0) == 0 && name.size() > 5 &&
+                                 name.compare(name.size() - 5, 5, ".json") == 0)) {
       found.push_back(entry.path().string());
     }
   }
@@ -191,6 +223,9 @@ std::vector<std::string> shardDescriptions(const std::string& dir, std::string& 
 }
 
 int runMergeCommand(const LabOptions& options) {
+  std::string fontError;
+  const std::unique_ptr<FontAtlas> font = loadFont(options.fontPath, fontError);
+  if (!font) return cli::usageError(kProgram, cli::printable(fontError));
   if (std::string error = prepareOutputDir(options.outDir); !error.empty()) {
     return cli::usageError(kProgram, cli::printable(error));
   }
@@ -255,7 +290,7 @@ int runMergeCommand(const LabOptions& options) {
   merged.shard = {};
   if (options.metricGiven) merged.metric = options.metric;
   const std::vector<CellStats> cells = summarise(merged.grid, all);
-  if (auto e = writeWholeGrid(options.outDir, merged, all, cells); !e.empty()) return fail(e);
+  if (auto e = writeWholeGrid(options.outDir, merged, all, cells, *font); !e.empty()) return fail(e);
   std::printf("merged %u shards: %zu throws\n", count, all.size());
   printSummary(merged, cells, all);
   return 0;
