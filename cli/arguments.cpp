@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #ifndef LANIVOX_VERSION
 #error "LANIVOX_VERSION must be defined by the build"
@@ -20,8 +21,19 @@ Parsed<T> parseWhole(std::string_view text, T min, T max) {
   Parsed<T> parsed;
   T value{};
   const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-  // from_chars takes neither '+' nor spaces, and an unsigned type no '-'.
+  auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+  // from_chars takes neither '+' nor spaces, and an unsigned type no '-': a negative number is
+  // still a number, out of an unsigned range.
+  if constexpr (std::is_unsigned_v<T>) {
+    if (text.size() > 1 && text[0] == '-') {
+      std::int64_t ignored = 0;
+      const auto negative = std::from_chars(text.data(), end, ignored, 10);
+      if ((negative.ec == std::errc() || negative.ec == std::errc::result_out_of_range) && negative.ptr == end) {
+        stop = end;
+        error = std::errc::result_out_of_range;
+      }
+    }
+  }
   if (text.empty() || (error != std::errc() && error != std::errc::result_out_of_range) || stop != end) {
     parsed.error = quoted(text) + " is not a whole number";
   } else if (error == std::errc::result_out_of_range || value < min || value > max) {

@@ -71,6 +71,8 @@ TEST(ParseUnsigned, RefusesSignsAndValuesPastTheType) {
       {"18446744073709551616", kU64Max, false, 0},
       {"-1", kU64Max, false, 0},
       {"-0", kU64Max, false, 0},
+      {"-99999999999999999999", kU64Max, false, 0},
+      {"-1x", kU64Max, false, 0},
       {"", kU64Max, false, 0},
   };
   for (const Case& c : cases) {
@@ -82,6 +84,13 @@ TEST(ParseUnsigned, RefusesSignsAndValuesPastTheType) {
       EXPECT_FALSE(got.error.empty()) << c.text;
     }
   }
+}
+
+TEST(ParseUnsigned, ANegativeNumberIsOutOfRangeAndJunkIsNoNumber) {
+  EXPECT_EQ(parseUnsigned("-1", 1, 10).error, "'-1' is out of range (1 to 10)");
+  EXPECT_EQ(parseUnsigned("-0", 1, 10).error, "'-0' is out of range (1 to 10)");
+  EXPECT_EQ(parseUnsigned("-1x", 1, 10).error, "'-1x' is not a whole number");
+  EXPECT_EQ(parseUnsigned("-", 1, 10).error, "'-' is not a whole number");
 }
 
 TEST(ParseNumber, AcceptsFiniteDecimalNumbersInRange) {

@@ -1,19 +1,43 @@
 // modelgen OUTDIR: writes the nine MS3D models and their BMP textures into OUTDIR.
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "cli/arguments.h"
 
 #include "sim/model/format/bmp_writer.h"
 #include "sim/model/format/ms3d_writer.h"
 #include "tools/modelgen/models.h"
 
+namespace {
+
+constexpr const char* kProgram = "modelgen";
+constexpr const char* kUsage =
+    "usage: modelgen OUTDIR\n"
+    "Writes the simulation's nine MS3D models and their BMP textures into OUTDIR (made when\n"
+    "missing).\n"
+    "Exit status: 0 done, 1 a file could not be written, 2 a bad command line.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-    return 2;
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (const auto status = lanivox::cli::standardOption(arg, kProgram, kUsage)) return *status;
+    if (arg.starts_with("-"))
+      return lanivox::cli::usageError(kProgram, "unknown option '" + lanivox::cli::printable(arg) + "' (see --help)");
+    args.push_back(arg);
   }
-  const std::filesystem::path out = argv[1];
+  if (args.size() != 1 || args[0].empty()) return lanivox::cli::usageError(kProgram, "needs one OUTDIR (see --help)");
+  const std::filesystem::path out(args[0]);
   std::error_code error;
   std::filesystem::create_directories(out, error);
+  if (error) {
+    std::fprintf(stderr, "modelgen: cannot make %s: %s\n", out.c_str(), error.message().c_str());
+    return 1;
+  }
 
   int failures = 0;
   for (const auto& [name, model] : lanivox::modelgen::buildModels())

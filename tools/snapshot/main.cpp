@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cli/arguments.h"
 
 #include "sim/model/ms3d_model.h"
 #include "sim/scene/gl_state.h"
@@ -52,23 +55,41 @@ int drawModel(const char* file) {
   return 0;
 }
 
+constexpr const char* kProgram = "lanesim-snapshot";
+constexpr int kMaxSide = 8192;
+constexpr const char* kUsage =
+    "usage: lanesim-snapshot [--size WxH] FILE OUT.png\n"
+    "Draws the MS3D model FILE, seen from the front and above, into OUT.png. Textures are looked\n"
+    "up as data/<name>, so run it in the folder that holds data/.\n"
+    "  --size WxH  the picture's size, sides 1 to 8192 (default 800x600)\n"
+    "Exit status: 0 done, 1 the model, the GL context or the picture failed, 2 a bad command line.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  using lanivox::cli::usageError;
   int width = 800;
   int height = 600;
   std::vector<std::string> args;
+  bool onlyFiles = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
-      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) width = 0;
+    const std::string_view arg = argv[i];
+    if (!onlyFiles && arg == "--") {
+      onlyFiles = true;
+    } else if (!onlyFiles && arg == "--size") {
+      if (i + 1 >= argc) return usageError(kProgram, "--size needs a value WxH");
+      const auto size = lanivox::cli::parseSize(argv[++i], kMaxSide);
+      if (!size) return usageError(kProgram, "--size: " + size.error);
+      width = size.value.width;
+      height = size.value.height;
+    } else if (!onlyFiles && arg.starts_with("-") && arg != "-") {
+      if (const auto status = lanivox::cli::standardOption(arg, kProgram, kUsage)) return *status;
+      return usageError(kProgram, "unknown option '" + lanivox::cli::printable(arg) + "' (see --help)");
     } else {
-      args.push_back(argv[i]);
+      args.emplace_back(arg);
     }
   }
-  if (args.size() != 2 || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: %s [--size WxH] FILE OUT.png\n", argv[0]);
-    return 2;
-  }
+  if (args.size() != 2) return usageError(kProgram, "needs FILE and OUT.png (see --help)");
 
   lanivox::GlOffscreen gl(width, height);
   if (!gl.ok()) {

@@ -3,37 +3,45 @@
 //
 //   soak [--ticks N] [--seed S]      defaults: 300000 ticks, seed 1
 #include <chrono>
-#include <cstdlib>
+#include <cstdint>
 #include <iostream>
+#include <limits>
 #include <string>
+#include <string_view>
 
+#include "cli/arguments.h"
 #include "tools/soak/soak_run.h"
 
 namespace {
 
-int usage() {
-  std::cerr << "usage: soak [--ticks N] [--seed S]\n";
-  return 2;
-}
+constexpr const char* kProgram = "soak";
+// As many ticks as a replay's tick command may ask for: about 32 years of play.
+constexpr std::uint64_t kMaxTicks = 1'000'000'000'000ull;
+constexpr const char* kUsage =
+    "usage: soak [--ticks N] [--seed S]\n"
+    "Plays seeded random input through the real controls and physics, checks the world after\n"
+    "every tick, runs twice and compares the final worlds.\n"
+    "  --ticks N   ticks per run, 1 to 1000000000000 (default 300000)\n"
+    "  --seed S    the seed, 0 to 18446744073709551615 (default 1)\n"
+    "Exit status: 0 the invariants held and both runs agree, 1 they did not, 2 a bad command line.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  using lanivox::cli::usageError;
   std::uint64_t ticks = 300000;
   std::uint64_t seed = 1;
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (i + 1 >= argc) return usage();
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(argv[++i], &end, 10);
-    if (end == nullptr || *end != '\0') return usage();
-    if (arg == "--ticks") {
-      ticks = value;
-    } else if (arg == "--seed") {
-      seed = value;
-    } else {
-      return usage();
-    }
+    const std::string_view arg = argv[i];
+    if (const auto status = lanivox::cli::standardOption(arg, kProgram, kUsage)) return *status;
+    if (arg != "--ticks" && arg != "--seed")
+      return usageError(kProgram, "unknown option '" + lanivox::cli::printable(arg) + "' (see --help)");
+    if (i + 1 >= argc) return usageError(kProgram, std::string(arg) + " needs a value");
+    const bool isTicks = arg == "--ticks";
+    const auto value = isTicks ? lanivox::cli::parseUnsigned(argv[++i], 1, kMaxTicks)
+                               : lanivox::cli::parseUnsigned(argv[++i], 0, std::numeric_limits<std::uint64_t>::max());
+    if (!value) return usageError(kProgram, std::string(arg) + ": " + value.error);
+    (isTicks ? ticks : seed) = value.value;
   }
 
   using Clock = std::chrono::steady_clock;

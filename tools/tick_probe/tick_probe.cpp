@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "sim/app/control_state.h"
 #include "sim/app/shell/snapshot_buffer.h"
 #include "sim/app/shell/tick_thread.h"
@@ -30,13 +33,31 @@ double percentile(const std::vector<std::int64_t>& sorted, double p) {
   return static_cast<double>(sorted[i]) / 1e6;
 }
 
+constexpr const char* kProgram = "tick_probe";
+constexpr double kMaxSeconds = 3600;
+constexpr const char* kUsage =
+    "usage: tick_probe [SECONDS]\n"
+    "Runs the 1 ms tick as lanesim does for SECONDS (more than 0, at most 3600; default 10) and\n"
+    "prints the ticks run and their lateness against the deadlines.\n"
+    "Exit status: 0 done, 2 a bad command line.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-  if (seconds <= 0) {
-    std::fprintf(stderr, "usage: %s [SECONDS]\n", argv[0]);
-    return 2;
+  using lanivox::cli::usageError;
+  double seconds = 10.0;
+  bool haveSeconds = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (const auto status = lanivox::cli::standardOption(arg, kProgram, kUsage)) return *status;
+    if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.')
+      return usageError(kProgram, "unknown option '" + lanivox::cli::printable(arg) + "' (see --help)");
+    if (haveSeconds) return usageError(kProgram, "one SECONDS only (see --help)");
+    const auto value = lanivox::cli::parseNumber(arg, 0, kMaxSeconds);
+    if (!value) return usageError(kProgram, "SECONDS: " + value.error);
+    if (value.value <= 0) return usageError(kProgram, "SECONDS: '" + std::string(arg) + "' is not more than 0");
+    seconds = value.value;
+    haveSeconds = true;
   }
   auto state = std::make_unique<lanivox::ControlState>();
   auto world = std::make_unique<lanivox::World>();

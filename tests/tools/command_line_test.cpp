@@ -1,0 +1,115 @@
+// The command line of every tool: --help and --version on standard output with status 0; a bad
+// value or an unknown option refused with one line "PROGRAM: message" on standard error and
+// status 2, before any work (nothing on standard output).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct Output {
+  int status = -1;
+  std::string out, err;
+};
+
+Output run(const std::string& program, const std::string& arguments) {
+  const std::string errFile = ::testing::TempDir() + "tool-stderr-" + std::to_string(::getpid());
+  const std::string command = program + " " + arguments + " 2>" + errFile + " </dev/null";
+  Output o;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  o.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  std::remove(errFile.c_str());
+  return o;
+}
+
+struct Tool {
+  const char* name;
+  const char* path;
+};
+const Tool kTools[] = {{"tick_probe", TICK_PROBE},      {"soak", SOAK},
+                       {"lanesim-snapshot", SNAPSHOT},  {"modelgen", MODELGEN},
+                       {"lanesim-replay", REPLAY},      {"lanesim-inspect", INSPECT}};
+
+TEST(ToolCommandLine, HelpAndVersionOnStandardOutput) {
+  for (const Tool& tool : kTools) {
+    const Output help = run(tool.path, "--help");
+    EXPECT_EQ(help.status, 0) << tool.name;
+    EXPECT_EQ(help.out.rfind("usage: " + std::string(tool.name), 0), 0u) << tool.name << ": " << help.out;
+    EXPECT_EQ(help.err, "") << tool.name;
+    const Output version = run(tool.path, "--version");
+    EXPECT_EQ(version.status, 0) << tool.name;
+    EXPECT_EQ(version.out, std::string(tool.name) + " " + LANIVOX_VERSION + "\n");
+    EXPECT_EQ(version.err, "") << tool.name;
+    const Output unknown = run(tool.path, "--no-such-option");
+    EXPECT_EQ(unknown.status, 2) << tool.name;
+    EXPECT_EQ(unknown.err.rfind(std::string(tool.name) + ": unknown option '--no-such-option'", 0), 0u)
+        << tool.name << ": " << unknown.err;
+  }
+}
+
+TEST(ToolCommandLine, BadValuesAreRefusedWithOneLineBeforeAnyWork) {
+  struct Case {
+    const char* tool;
+    const char* path;
+    const char* arguments;
+    const char* message;  // the whole line, less the program's name
+  };
+  const Case cases[] = {
+      {"tick_probe", TICK_PROBE, "nan", "SECONDS: 'nan' is not a finite number"},
+      {"tick_probe", TICK_PROBE, "inf", "SECONDS: 'inf' is not a finite number"},
+      {"tick_probe", TICK_PROBE, "1e20", "SECONDS: '1e20' is out of range (0 to 3600)"},
+      {"tick_probe", TICK_PROBE, "1x", "SECONDS: '1x' is not a number"},
+      {"tick_probe", TICK_PROBE, "''", "SECONDS: '' is not a number"},
+      {"tick_probe", TICK_PROBE, "0", "SECONDS: '0' is not more than 0"},
+      {"tick_probe", TICK_PROBE, "-1", "SECONDS: '-1' is out of range (0 to 3600)"},
+      {"tick_probe", TICK_PROBE, "1 2", "one SECONDS only (see --help)"},
+      {"soak", SOAK, "--ticks -1", "--ticks: '-1' is out of range (1 to 1000000000000)"},
+      {"soak", SOAK, "--ticks ''", "--ticks: '' is not a whole number"},
+      {"soak", SOAK, "--ticks 0", "--ticks: '0' is out of range (1 to 1000000000000)"},
+      {"soak", SOAK, "--ticks 1e6", "--ticks: '1e6' is not a whole number"},
+      {"soak", SOAK, "--ticks", "--ticks needs a value"},
+      {"soak", SOAK, "--seed 18446744073709551616",
+       "--seed: '18446744073709551616' is out of range (0 to 18446744073709551615)"},
+      {"soak", SOAK, "--seed +5", "--seed: '+5' is not a whole number"},
+      {"lanesim-snapshot", SNAPSHOT, "--size 0x600 a b", "--size: '0x600' is not a size WxH with sides 1 to 8192"},
+      {"lanesim-snapshot", SNAPSHOT, "--size 800x600x3 a b",
+       "--size: '800x600x3' is not a size WxH with sides 1 to 8192"},
+      {"lanesim-snapshot", SNAPSHOT, "--size 9000x600 a b",
+       "--size: '9000x600' is not a size WxH with sides 1 to 8192"},
+      {"lanesim-snapshot", SNAPSHOT, "--size", "--size needs a value WxH"},
+      {"lanesim-snapshot", SNAPSHOT, "a", "needs FILE and OUT.png (see --help)"},
+      {"modelgen", MODELGEN, "", "needs one OUTDIR (see --help)"},
+      {"modelgen", MODELGEN, "a b", "needs one OUTDIR (see --help)"},
+      {"lanesim-inspect", INSPECT, "", "no FILE given (see --help)"},
+      {"lanesim-replay", REPLAY, "--png ''", "--png needs a folder, not an empty name"},
+  };
+  for (const Case& c : cases) {
+    const Output o = run(c.path, c.arguments);
+    EXPECT_EQ(o.status, 2) << c.tool << " " << c.arguments;
+    EXPECT_EQ(o.err, std::string(c.tool) + ": " + c.message + "\n") << c.tool << " " << c.arguments;
+    EXPECT_EQ(o.out, "") << c.tool << " " << c.arguments;
+  }
+}
+
+TEST(ToolCommandLine, GoodValuesStillRun) {
+  const Output probe = run(TICK_PROBE, "0.05");
+  EXPECT_EQ(probe.status, 0) << probe.err;
+  EXPECT_EQ(probe.out.rfind("ticks ", 0), 0u) << probe.out;
+  const Output soak = run(SOAK, "--ticks 2000 --seed 18446744073709551615");
+  EXPECT_EQ(soak.status, 0) << soak.out << soak.err;
+  EXPECT_NE(soak.out.find("run 1: seed 18446744073709551615, 2000 ticks"), std::string::npos) << soak.out;
+  EXPECT_NE(soak.out.find("ok: "), std::string::npos) << soak.out;
+}
+
+}  // namespace
