@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "sim/model/format/data_folder.h"
 #include "sim/model/format/model.h"
 #include "sim/model/format/texture_path.h"
 
@@ -24,7 +25,7 @@ std::optional<BmpImage> openBmp(const char* path) {
 std::uint32_t textureFromBmp(const char* name) {
   if (!name || !glContextIsCurrent()) return 0;
   // The material is drawn untextured; standard error says which file and why.
-  const TexturePath where = texturePathFor("data", name);
+  const TexturePath where = texturePathFor(dataFolder(), name);
   if (!where) {
     std::fprintf(stderr, "texture \"%s\" refused: %s; drawn untextured\n", cli::printable(name).c_str(),
                  where.refusal.c_str());

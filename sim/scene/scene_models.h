@@ -1,4 +1,4 @@
-// The nine models of the scene, loaded from data/ in the current folder.
+// The nine models of the scene, loaded from the data folder (sim/model/format/data_folder.h).
 #pragma once
 
 #include <array>
@@ -14,7 +14,7 @@ struct LoadedSceneModels {
   SceneModels handles;
 };
 
-// Loads "data/Pin.ms3d" … "data/Lane.ms3d" in their order; the first that fails ends the
+// Loads Pin.ms3d … Lane.ms3d from the data folder in their order; the first that fails ends the
 // loading (the ones after it are not tried) and makes it return false, after one line on
 // standard error: the file, its full path and the reader's reason (check and offset).
 bool loadSceneModels(LoadedSceneModels& models);

@@ -2,7 +2,8 @@
 # No KTZ.cfg: lanesim starts the real config tool and shows nothing until it closes; the preset
 # picked there (Compatibility: 640x480, the display's own rate) is the mode lanesim opens in.
 # Then Cancel: nothing is written and lanesim opens in its defaults, 1024x768 at 75 Hz; a
-# KTZ.cfg beside the program but not in the current folder counts for nothing.
+# KTZ.cfg beside the program but not in the current folder counts for nothing, while its data
+# and config are found beside it.
 source "$(dirname "$0")/lib.sh"
 [ -n "${CONFIG_TOOL:-}" ] && [ -x "$CONFIG_TOOL" ] || { echo "SKIP: config is not part of this build"; exit 77; }
 start_xorg
@@ -30,8 +31,9 @@ wait_until 10 mode_is "$desktop_mode" || fail "desktop mode not restored after E
 
 log "Cancel, with a KTZ.cfg only beside the program"
 rm "$run/KTZ.cfg"
+# The program with its data and config in a folder of its own, started from another.
 mkdir -p "$run/bin"
-mv "$run/lanesim" "$run/bin/lanesim"
+mv "$run/lanesim" "$run/data" "$run/config" "$run/bin/"
 write_cfg 1 0 0 7 && mv "$run/KTZ.cfg" "$run/bin/KTZ.cfg"  # 640x480: must not be used
 (cd "$run" && exec ./bin/lanesim) >"$run/lanesim.out" 2>&1 &
 lanesim_pid=$!

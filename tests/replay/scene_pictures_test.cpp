@@ -68,12 +68,13 @@ struct ReplayRun {
   std::string out;
 };
 
-ReplayRun replay(const std::string& arguments, const std::string& script) {
+ReplayRun replay(const std::string& arguments, const std::string& script,
+                 const std::string& program = REPLAY_PROGRAM) {
   // Of this process: the same tests of another build folder may run beside these.
   const fs::path scriptFile = fs::path(::testing::TempDir()) / ("pictures-" + std::to_string(getpid()) + ".replay");
   std::ofstream(scriptFile) << script;
   const std::string command =
-      std::string(REPLAY_PROGRAM) + " " + arguments + " " + scriptFile.string() + " 2>&1";
+      program + " " + arguments + " " + scriptFile.string() + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   char buffer[4096];
@@ -122,16 +123,29 @@ TEST_F(ScenePictures, PicturesDoNotChangeTheSimulation) {
   EXPECT_EQ(plain.out, drawn.out);
 }
 
-TEST_F(ScenePictures, MissingModelsAreAnError) {
-  const fs::path empty = fs::path(::testing::TempDir()) / ("no-data-here-" + std::to_string(::getpid()));
-  fs::create_directories(empty);
+// The models are the ones beside the program (or installed with it), wherever it is started.
+TEST_F(ScenePictures, ModelsComeFromBesideTheProgramNotTheCurrentFolder) {
+  const fs::path elsewhere = fs::path(::testing::TempDir()) / ("no-data-here-" + std::to_string(getpid()));
+  fs::remove_all(elsewhere);
+  fs::create_directories(elsewhere / "bin");
   const fs::path before = fs::current_path();
-  fs::current_path(empty);
-  const ReplayRun run = replay("--png " + folder_.string(), kThrow);
+  fs::current_path(elsewhere);
+  const ReplayRun found = replay("--png " + folder_.string(), kThrow);
+  // A copy of the program with no data beside it, started where the build's data is.
+  const fs::path lonely = elsewhere / "bin" / "lanesim-replay";
+  fs::copy_file(REPLAY_PROGRAM, lonely);
+  fs::current_path(fs::path(REPLAY_PROGRAM).parent_path());
+  const ReplayRun missing = replay("--png " + folder_.string() + "-missing", kThrow, lonely.string());
   fs::current_path(before);
-  EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.out.find("cannot load the models"), std::string::npos) << run.out;
-  EXPECT_FALSE(fs::exists(folder_)) << "a run that cannot draw leaves an empty folder behind";
+  fs::remove_all(elsewhere);
+
+  EXPECT_EQ(found.status, 0) << found.out;
+  EXPECT_GT(countWhite(readPng(folder_ / "dump-0001.png")), 20000);
+  EXPECT_NE(missing.status, 0);
+  EXPECT_FALSE(fs::exists(folder_.string() + "-missing")) << "a run that cannot draw leaves no folder behind";
+  EXPECT_NE(missing.out.find("cannot load the models from " + (elsewhere / "bin" / "data").string()),
+            std::string::npos)
+      << missing.out;
 }
 
 TEST_F(ScenePictures, AnEmptyFolderNameIsABadCommandLine) {

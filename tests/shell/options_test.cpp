@@ -18,6 +18,8 @@ TEST(LanesimOptions, NoArgumentsKeepTheModeSwitchAndNoStats) {
   EXPECT_EQ(parsed.outcome, OptionsOutcome::kRun);
   EXPECT_EQ(parsed.options.display, DisplayKind::kModeSwitch);
   EXPECT_FALSE(parsed.options.stats);
+  EXPECT_FALSE(parsed.options.userFolder);
+  EXPECT_TRUE(parse({"--user-folder", "--desktop"}).options.userFolder);
 }
 
 struct RunCase {
@@ -71,6 +73,7 @@ TEST(LanesimOptions, RefusesWhatItDoesNotKnowInOneLine) {
       {{"--windowed", "99999999999x600"}, "'99999999999x600'"},
       {{"--windowed="}, "''"},
       {{"--stats=yes"}, "--stats takes no value"},
+      {{"--user-folder=/tmp"}, "--user-folder takes no value"},
       {{"--windowed", "--desktop"}, "exclude"},
       {{"--desktop", "--windowed"}, "exclude"},
       {{"--stats", "--bogus", "--help"}, "'--bogus'"},
@@ -133,7 +136,7 @@ TEST(LanesimOptions, HelpAndVersionEndTheParse) {
 
 TEST(LanesimOptions, UsageListsEveryOptionAndTheKeys) {
   const std::string usage = lanesimUsage();
-  for (const char* word : {"--windowed [WxH]", "--desktop", "--stats", "--help", "--version", "Escape", "Enter",
+  for (const char* word : {"--windowed [WxH]", "--desktop", "--stats", "--user-folder", "--help", "--version", "Escape", "Enter",
                            "collision spheres", "keypad +", "Up / Down", "left click", "right click", "--game",
                            "--players N", "--game-log FILE", "  G "}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;

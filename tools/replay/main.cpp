@@ -4,7 +4,8 @@
 //   lanesim-replay [--png DIR] [SCRIPT]     standard input when no SCRIPT (or "-")
 //
 // --png DIR also draws the scene at every dump into DIR/dump-NNNN.png (1024x768), with
-// lanesim's own drawing; it needs data/ in the current folder and an X display.
+// lanesim's own drawing; it needs an X display, and the data folder beside the program or
+// installed with it.
 #include <cerrno>
 #include <cstring>
 #include <iostream>

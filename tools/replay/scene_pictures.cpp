@@ -8,8 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "locations/program_files.h"
 #include "sim/hud/describe_hud.h"
 #include "sim/hud/gl/hud_overlay.h"
+#include "sim/model/format/data_folder.h"
 #include "sim/scene/gl_state.h"
 #include "sim/scene/scene.h"
 #include "sim/scene/scene_models.h"
@@ -65,10 +67,11 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
     error = "no folder named";
     return nullptr;
   }
-  // As lanesim does it: the models first, then the context, then their textures. The folder
-  // comes last, so that a run that cannot draw leaves none behind.
+  // As lanesim does it: the models from beside the program or installed, then the context, then
+  // their textures. The folder comes last, so that a run that cannot draw leaves none behind.
+  setDataFolder(findProgramFiles(executableFolder()).dataFolder);
   if (!loadSceneModels(parts->models)) {
-    error = "cannot load the models from data/ in the current folder";
+    error = "cannot load the models from " + dataFolder();
     return nullptr;
   }
   parts->gl = std::make_unique<GlOffscreen>(kWidth, kHeight);
@@ -81,7 +84,7 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
   setupSceneGlState();
   uploadSceneTextures(parts->models);
   std::string hudError;
-  if (!parts->hud.open("data/font.json", hudError)) {
+  if (!parts->hud.open(dataFolder() + "/font.json", hudError)) {
     error = "cannot load the font: " + hudError;
     return nullptr;
   }

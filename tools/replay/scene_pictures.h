@@ -15,9 +15,9 @@ class ScenePictures {
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
 
-  // Loads the models from data/ in the current folder, makes the GL context, then makes
-  // `folder` if it is missing and checks that files can be made in it; on failure returns null
-  // and says why in `error`, leaving no folder of its own behind.
+  // Loads the models from the data folder beside the program (or installed), makes the GL
+  // context, then makes `folder` if it is missing and checks that files can be made in it; on
+  // failure returns null and says why in `error`, leaving no folder of its own behind.
   static std::unique_ptr<ScenePictures> open(const std::string& folder, std::string& error);
   ~ScenePictures();
 

@@ -12,5 +12,6 @@ inline constexpr int kExitWindowFailed = 4;
 inline constexpr int kExitGameLogFailed = 2;
 inline constexpr int kExitAlreadyRunning = 5;  // another lanesim holds this display
 inline constexpr int kExitDisplayLost = 6;     // the connection to the X server broke
+inline constexpr int kExitFolderFailed = 7;   // --user-folder could not be made or entered
 
 }  // namespace lanivox

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "sim/app/control_state.h"
 #include "sim/app/game_session.h"
@@ -23,10 +24,12 @@
 #include "sim/app/shell/display_choice.h"
 #include "sim/app/shell/game_log.h"
 #include "sim/app/shell/options.h"
+#include "sim/app/shell/program_folders.h"
 #include "sim/app/shell/run_stats.h"
 #include "sim/app/shell/snapshot_buffer.h"
 #include "sim/app/shell/tick_thread.h"
 #include "sim/app/timer_tick.h"
+#include "sim/model/format/data_folder.h"
 #include "sim/hud/describe_hud.h"
 #include "sim/hud/gl/hud_overlay.h"
 #include "sim/physics/world.h"
@@ -38,10 +41,11 @@ namespace {
 
 class SdlDisplayPlatform : public DisplayPlatform {
  public:
-  SdlDisplayPlatform(DisplayWindow& display, ControlState& state) : display_(display), state_(state) {}
+  SdlDisplayPlatform(DisplayWindow& display, ControlState& state, std::string configProgram)
+      : display_(display), state_(state), configProgram_(std::move(configProgram)) {}
 
-  // "config" from the current folder, as KTZ.cfg is.
-  ConfigRun runConfigTool() override { return runProgramAndWait("./config"); }
+  // config beside lanesim or installed with it; it writes KTZ.cfg in the current folder.
+  ConfigRun runConfigTool() override { return runProgramAndWait(configProgram_.c_str()); }
   bool openDisplayWindow(const char* title, const DisplayRequest& request) override {
     return lanivox::openDisplayWindow(display_, state_, title, request);
   }
@@ -53,6 +57,7 @@ class SdlDisplayPlatform : public DisplayPlatform {
  private:
   DisplayWindow& display_;
   ControlState& state_;
+  std::string configProgram_;
 };
 
 int run(const LanesimOptions& options) {
@@ -63,6 +68,11 @@ int run(const LanesimOptions& options) {
       std::fprintf(stderr, "lanesim: --game-log: %s\n", error.c_str());
       return kExitGameLogFailed;
     }
+  }
+  const ProgramFolders folders = setUpProgramFolders(options);
+  if (!folders.error.empty()) {
+    std::fprintf(stderr, "lanesim: %s\n", folders.error.c_str());
+    return kExitFolderFailed;
   }
   // Only a run that switches the mode has one to restore, and only such runs exclude each other:
   // another on this display keeps it, and this one ends untouched.
@@ -83,7 +93,7 @@ int run(const LanesimOptions& options) {
   const SceneModels& scene = models.handles;
 
   DisplayWindow display;
-  SdlDisplayPlatform platform(display, *state);
+  SdlDisplayPlatform platform(display, *state, folders.configProgram);
   switch (selectDisplayMode(platform, "Lanivox", "KTZ.cfg", options.display, options.windowSize)) {
     case DisplayChoice::kWindowOpen:
       break;
@@ -107,7 +117,7 @@ int run(const LanesimOptions& options) {
   // nothing over the scene.
   auto hud = std::make_unique<HudOverlay>();
   std::string hudError;
-  if (!hud->open("data/font.json", hudError)) std::fprintf(stderr, "lanesim: no overlay: %s\n", hudError.c_str());
+  if (!hud->open(dataFolder() + "/font.json", hudError)) std::fprintf(stderr, "lanesim: no overlay: %s\n", hudError.c_str());
   const HudSources hudSources{state.get()};
 
   // The tick thread owns the world from here on; the frame draws from what it publishes.

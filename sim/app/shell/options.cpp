@@ -77,6 +77,12 @@ const std::array kOptions{
                  o.gameLog = std::string(*value);
                  return {};
                }},
+    OptionSpec{"--user-folder", Value::kNone, "",
+               "play in $XDG_CONFIG_HOME/lanivox (made when missing), where KTZ.cfg is kept",
+               [](LanesimOptions& o, std::optional<std::string_view>) -> std::string {
+                 o.userFolder = true;
+                 return {};
+               }},
 };
 
 const OptionSpec* findOption(std::string_view name) {
@@ -136,7 +142,8 @@ std::string lanesimUsage() {
       "Usage: lanesim [OPTION]...\n"
       "A bowling lane, its ball and ten pins, simulated in real time and drawn with OpenGL.\n"
       "With no option it plays full screen in the mode KTZ.cfg (in the current folder) names,\n"
-      "running config first when there is no KTZ.cfg.\n"
+      "running config first when there is no KTZ.cfg. The models are read from data/ beside\n"
+      "the program, or from the installed share/lanivox/data.\n"
       "\n"
       "Options:\n";
   for (const OptionSpec& spec : kOptions) {
@@ -164,7 +171,9 @@ std::string lanesimUsage() {
       "click starts a new one.\n"
       "\n"
       "Exit status: 0 on a quit, 2 for a bad option or a model that cannot be loaded,\n"
-      "3 when waiting for config failed, 4 when the window could not be opened.\n";
+      "3 when waiting for config failed, 4 when the window could not be opened, 5 when\n"
+      "another lanesim holds the display's mode, 6 when the display is lost, 7 when the\n"
+      "--user-folder cannot be made or entered.\n";
   return text;
 }
 
