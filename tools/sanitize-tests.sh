@@ -27,6 +27,7 @@ asan_tests=(
   tests/shell/shell_tests
   tests/lab/lab_tests
   tests/process/process_tests
+  tests/soak/soak_tests
 )
 tsan_tests=(
   tests/threads/control_state_threads_tests
