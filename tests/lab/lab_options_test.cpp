@@ -99,6 +99,21 @@ TEST(LabOptions, RefusesABadCommandLineWithOneLine) {
   }
 }
 
+TEST(LabOptions, ReadsOneThrowForItsScript) {
+  LabOptions options;
+  ASSERT_EQ(parse({"script", "--start", "-5.843828", "--steer", "0.10830723941285138", "--seed", "3"},
+                  {}, options), "");
+  EXPECT_TRUE(options.script);
+  EXPECT_EQ(options.scriptThrow.startX, -5.843828f);
+  EXPECT_EQ(options.scriptThrow.steer, 0.10830723941285138);
+  EXPECT_EQ(options.scriptThrow.seed, 3u);
+  EXPECT_EQ(parse({"script", "--start", "22", "--steer", "0"}, {}, options),
+            "--start needs an x from -21 to 21, not '22'");
+  EXPECT_EQ(parse({"script", "--start", "1"}, {}, options), "--steer is missing");
+  EXPECT_EQ(parse({"script", "--start", "1", "--steer", "0", "--out", "d"}, {}, options),
+            "script takes --start, --steer, --seed and --max-ticks, not --out");
+}
+
 TEST(LabOptions, ReadsAMerge) {
   LabOptions options;
   ASSERT_EQ(parse({"merge", "--out", "all", "a", "b", "--metric", "pinfall"}, {}, options), "");

@@ -157,6 +157,15 @@ TEST_F(LabTool, RowsAreWhatLanesimReplayGivesForTheSameThrows) {
                         pin["tiltZ"].get<float>() != 0;
       if (!down) standing = static_cast<std::uint16_t>(standing | (1u << p));
     }
+    // lanesim-lab script writes the same throw from the row's own text.
+    std::istringstream row(throwsCsvRow(record));
+    std::vector<std::string> fields;
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    const Outcome printed = run(kLab + " script --start " + fields[6] + " --steer " + fields[7] +
+                                " --seed " + fields[5]);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.out, throwScript(record.spec.params, record.result.ticks));
+
     ThrowRecord replayed = record;
     replayed.result.standing = standing;
     replayed.result.pinfall = last["pinsDown"].get<int>();

@@ -1,5 +1,6 @@
 #include "tools/lab/lab_options.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -10,6 +11,7 @@ namespace lanivox::lab {
 const char* const kUsage =
     "Usage: lanesim-lab --start X0:X1:N --steer S0:S1:N --out DIR [options]\n"
     "       lanesim-lab merge --out DIR SHARD_DIR...\n"
+    "       lanesim-lab script --start X --steer S [--seed K] [--max-ticks T]\n"
     "\n"
     "Throws the ball over a grid of start positions and steering, on the real controls and\n"
     "physics, and writes DIR/throws.csv (one row per throw), DIR/cells.csv (one row per cell),\n"
@@ -37,6 +39,9 @@ const char* const kUsage =
     "merge reads every shard's files in the SHARD_DIRs, checks that they make up one whole\n"
     "grid, and writes DIR as a run of the whole grid would (--metric overrides the shards';\n"
     "--font as above). A whole grid's folder counts as one shard: merge redraws its map.\n"
+    "\n"
+    "script prints the lanesim-replay script of one throw (start and steer as thrown, as in\n"
+    "throws.csv; seed default 1), to its end: replay it, dump it or draw it with --png.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.\n";
 
 std::optional<std::string> processEnvironment(const char* name) {
@@ -97,8 +102,51 @@ std::string shardFromEnvironment(const Environment& environment, std::uint32_t s
 
 }  // namespace
 
+// The options of `script`: one throw.
+std::string parseScriptOptions(const std::vector<std::string>& args, LabOptions& options) {
+  LabOptions read;
+  read.script = true;
+  bool startGiven = false, steerGiven = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (i + 1 >= args.size()) return cli::printable(arg) + " needs a value";
+    const std::string& value = args[++i];
+    if (arg == "--start") {
+      // Read straight to the nearest float, as throws.csv writes the start.
+      float x = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), x);
+      if (value.empty() || value[0] == '+' || error != std::errc() ||
+          end != value.data() + value.size() || !(x >= -kLaneHalfWidth && x <= kLaneHalfWidth)) {
+        return "--start needs an x from -21 to 21, not '" + cli::printable(value) + "'";
+      }
+      read.scriptThrow.startX = x;
+      startGiven = true;
+    } else if (arg == "--steer") {
+      const auto parsed = cli::parseNumber(value, -kMaxSteer, kMaxSteer);
+      if (!parsed) return "--steer: " + parsed.error;
+      read.scriptThrow.steer = parsed.value;
+      steerGiven = true;
+    } else if (arg == "--seed") {
+      const auto parsed = cli::parseUnsigned(value, 0, std::numeric_limits<std::uint32_t>::max());
+      if (!parsed) return "--seed: " + parsed.error;
+      read.scriptThrow.seed = static_cast<std::uint32_t>(parsed.value);
+    } else if (arg == "--max-ticks") {
+      const auto parsed = cli::parseUnsigned(value, 1, kMaxTicksLimit);
+      if (!parsed) return "--max-ticks: " + parsed.error;
+      read.grid.maxTicks = static_cast<int>(parsed.value);
+    } else {
+      return "script takes --start, --steer, --seed and --max-ticks, not " + cli::printable(arg);
+    }
+  }
+  if (!startGiven) return "--start is missing";
+  if (!steerGiven) return "--steer is missing";
+  options = read;
+  return {};
+}
+
 std::string parseLabOptions(const std::vector<std::string>& args, const Environment& environment,
                             LabOptions& options) {
+  if (!args.empty() && args[0] == "script") return parseScriptOptions(args, options);
   LabOptions read;
   std::size_t i = 0;
   if (!args.empty() && args[0] == "merge") {

@@ -14,6 +14,8 @@ extern const char* const kUsage;
 
 struct LabOptions {
   bool merge = false;
+  bool script = false;   // print one throw's replay script
+  ThrowParams scriptThrow;
   Grid grid;
   Shard shard;
   int jobs = 0;  // 0: every core

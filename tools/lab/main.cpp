@@ -16,6 +16,7 @@
 #include "sim/lab/heat_map.h"
 #include "sim/lab/sweep_files.h"
 #include "sim/lab/sweep_run.h"
+#include "sim/lab/throw_script.h"
 #include "tools/lab/lab_options.h"
 
 namespace lanivox::lab {
@@ -296,6 +297,13 @@ int runMergeCommand(const LabOptions& options) {
   return 0;
 }
 
+// One throw's replay script on standard output, run first to learn where it ends.
+int runScriptCommand(const LabOptions& options) {
+  const ThrowResult result = runThrow(options.scriptThrow, options.grid.maxTicks);
+  std::fputs(throwScript(options.scriptThrow, result.ticks).c_str(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace lanivox::lab
 
@@ -310,5 +318,6 @@ int main(int argc, char** argv) {
       !error.empty()) {
     return cli::usageError(lab::kProgram, error);
   }
+  if (options.script) return lab::runScriptCommand(options);
   return options.merge ? lab::runMergeCommand(options) : lab::runSweepCommand(options);
 }
