@@ -187,6 +187,16 @@ std::string cellsCsv(const std::vector<CellStats>& cells) {
   return text;
 }
 
+std::string entriesCsv(const std::vector<EntryBin>& bins) {
+  std::string text = "board,angle,throws,strikes,strike_rate\n";
+  for (const EntryBin& bin : bins) {
+    text += std::to_string(bin.board) + ',' + std::to_string(bin.angle) + ',' +
+            std::to_string(bin.throws) + ',' + std::to_string(bin.strikes) + ',' +
+            rate(bin.strikeRate()) + '\n';
+  }
+  return text;
+}
+
 std::string describeSweep(const SweepDescription& sweep) {
   const Grid& g = sweep.grid;
   const nlohmann::ordered_json json = {

@@ -41,6 +41,10 @@ std::string readThrowsCsv(const std::string& text, const Grid& grid,
 // "X" for a strike).
 std::string cellsCsv(const std::vector<CellStats>& cells);
 
+// entries.csv: one row per board and whole degree of entry that some throw met the pins at
+// (gutter balls left out): board, angle (the bin's lower degree), throws, strikes, strike rate.
+std::string entriesCsv(const std::vector<EntryBin>& bins);
+
 struct SweepDescription {
   Grid grid;
   Shard shard;

@@ -78,7 +78,7 @@ Grid theGrid() {
 TEST_F(LabTool, GivesTheSameFilesOnOneJobOnSeveralAndInShardsMerged) {
   ASSERT_EQ(run(kLab + kGrid + " --jobs 1 --out one").status, 0);
   ASSERT_EQ(run(kLab + kGrid + " --jobs 5 --out five").status, 0);
-  for (const char* name : {"throws.csv", "cells.csv", "map.png", "sweep.json"}) {
+  for (const char* name : {"throws.csv", "cells.csv", "entries.csv", "map.png", "sweep.json"}) {
     EXPECT_EQ(slurp(dir_ / "five" / name), slurp(dir_ / "one" / name)) << name;
   }
   // Three shards the three ways a shard learns its place, in two folders.
@@ -98,7 +98,7 @@ TEST_F(LabTool, GivesTheSameFilesOnOneJobOnSeveralAndInShardsMerged) {
 
   const Outcome merged = run(kLab + " merge --out all a b");
   ASSERT_EQ(merged.status, 0) << merged.err;
-  for (const char* name : {"throws.csv", "cells.csv", "map.png", "sweep.json"}) {
+  for (const char* name : {"throws.csv", "cells.csv", "entries.csv", "map.png", "sweep.json"}) {
     EXPECT_EQ(slurp(dir_ / "all" / name), slurp(dir_ / "one" / name)) << name;
   }
   for (const fs::path& entry : fs::directory_iterator(dir_ / "all")) {

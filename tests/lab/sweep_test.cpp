@@ -197,6 +197,10 @@ TEST(Entry, BinsThrowsByBoardAndWholeDegreeAndFindsTheBestStrikeRate) {
   EXPECT_EQ(bestEntry(bins, 3)->board, 20);
   EXPECT_FALSE(bestEntry(bins, 4).has_value());
 
+  EXPECT_EQ(entriesCsv(bins),
+            "board,angle,throws,strikes,strike_rate\n17,-6,2,2,1.0000\n17,-5,1,0,0.0000\n"
+            "20,0,3,1,0.3333\n");
+
   const StrikeEntry mean = meanStrikeEntry(records);
   EXPECT_EQ(mean.strikes, 4u);  // the gutter ball's strike counts where it met the pins
   EXPECT_NEAR(mean.board, (17 + 17 + 20 + 3) / 4.0, 1e-5);

@@ -89,6 +89,10 @@ std::string writeWholeGrid(const std::string& dir, const SweepDescription& sweep
     return e;
   }
   if (auto e = writeFileAtomically(inDir(dir, "cells.csv"), cellsCsv(cells)); !e.empty()) return e;
+  if (auto e = writeFileAtomically(inDir(dir, "entries.csv"), entriesCsv(entryBins(records)));
+      !e.empty()) {
+    return e;
+  }
   const RgbaImage picture = drawHeatMap(sweep.grid, cells, sweep.metric, font);
   const std::vector<std::uint8_t> png = encodePng(picture);
   if (png.empty()) return "cannot encode the heat map as PNG";
