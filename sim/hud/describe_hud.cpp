@@ -12,6 +12,7 @@ HudFrame describeHud(const HudSources& sources) {
       frame.help = HelpOverlay{keyHelp(), controls->stepDivisor.load(std::memory_order_relaxed),
                                controls->cameraPitch.load(std::memory_order_relaxed)};
   }
+  if (sources.game != nullptr && sources.game->on) frame.game = *sources.game;
   return frame;
 }
 

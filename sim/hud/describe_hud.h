@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sim/app/control_state.h"
+#include "sim/game/game_view.h"
 #include "sim/hud/hud_frame.h"
 
 namespace lanivox {
@@ -10,9 +11,11 @@ namespace lanivox {
 // frame's thread). A feature with something to show adds a pointer to its state here.
 struct HudSources {
   const ControlState* controls = nullptr;
+  const game::GameView* game = nullptr;  // the game as the frame last took it
 };
 
-// "PAUSED" while the clock is paused, the help list while F1 has it shown; otherwise empty.
+// "PAUSED" while the clock is paused, the help list while F1 has it shown, the score sheet while
+// a game is on; otherwise empty.
 HudFrame describeHud(const HudSources& sources);
 
 }  // namespace lanivox

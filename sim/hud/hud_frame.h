@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/app/key_help.h"
+#include "sim/game/game_view.h"
 
 namespace lanivox {
 
@@ -26,8 +27,10 @@ struct HudFrame {
   // Large lines centred near the top, first on top: "PAUSED", "REPLAY".
   std::vector<std::string> captions;
   std::optional<HelpOverlay> help;
+  // The score sheet and the last delivery's feedback, while a game is on.
+  std::optional<game::GameView> game = std::nullopt;
 
-  bool empty() const { return captions.empty() && !help; }
+  bool empty() const { return captions.empty() && !help && !game; }
 };
 
 }  // namespace lanivox

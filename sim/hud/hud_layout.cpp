@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sim/hud/game_sheet_layout.h"
+
 namespace lanivox {
 namespace {
 
@@ -23,12 +25,12 @@ constexpr float kSmallestText = 11;
 
 int px(float v) { return static_cast<int>(std::lround(v)); }
 
-// Returns the bottom of the last caption.
-int layoutCaptions(const HudFrame& frame, const FontAtlas& atlas, int width, int height, float scale,
+// Returns the bottom of the last caption; the first goes no higher than `top`.
+int layoutCaptions(const HudFrame& frame, const FontAtlas& atlas, int width, int height, float scale, int top,
                    HudDrawList& list) {
   const FontFace& face = atlas.face(FontStyle::kBold, std::max(kCaptionSize * scale, kSmallestText));
   const int pad = std::max(2, face.pixelSize / 4);
-  int y = px(float(height) * 0.1f);
+  int y = std::max(px(float(height) * 0.1f), top);
   for (const std::string& caption : frame.captions) {
     const int textWidth = measureText(face, caption).width;
     list.items.push_back(HudRect{width / 2 - textWidth / 2 - pad, y - pad / 2, textWidth + 2 * pad,
@@ -114,7 +116,11 @@ HudDrawList layoutHud(const HudFrame& frame, const FontAtlas& atlas, int width, 
   HudDrawList list;
   if (frame.empty() || width <= 0 || height <= 0) return list;
   const float scale = hudScale(width, height);
-  const int captionsBottom = layoutCaptions(frame, atlas, width, height, scale, list);
+  // The score sheet across the top; the captions below it.
+  const int sheetBottom = frame.game ? layoutGameSheet(*frame.game, atlas, width, height, scale, list) : 0;
+  const int captionsBottom =
+      layoutCaptions(frame, atlas, width, height, scale, sheetBottom > 0 ? sheetBottom + 8 : 0, list);
+  if (frame.game) layoutDeliveryFeedback(*frame.game, atlas, width, height, scale, sheetBottom, list);
   if (frame.help) layoutHelp(*frame.help, atlas, width, height, scale, captionsBottom, list);
   return list;
 }

@@ -210,3 +210,41 @@ TEST_F(ScenePictures, SignalsEndARunThatDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// Light, nearly colourless pixels in the band across the top where the score sheet goes.
+int sheetLight(const Picture& p) {
+  int n = 0;
+  for (int y = 10; y < 80; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const unsigned char* c = p.at(x, y);
+      n += c[0] > 220 && c[1] > 220 && c[2] > 210;
+    }
+  }
+  return n;
+}
+
+TEST_F(ScenePictures, AGameDrawsItsScoreSheetAcrossTheTop) {
+  const fs::path plain = folder_ / "plain";
+  const fs::path game = folder_ / "game";
+  ASSERT_EQ(replay("--png " + plain.string(), "dump\n").status, 0);
+  const ReplayRun run = replay("--png " + game.string(), "game 2\ndump\nclick left\ntick 1500\nclick left\ntick 1\ndump\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const Picture without = readPng(plain / "dump-0001.png");
+  const Picture with = readPng(game / "dump-0001.png");
+  const Picture after = readPng(game / "dump-0002.png");
+  ASSERT_EQ(with.width, 1024);
+  EXPECT_LT(sheetLight(without), 2000) << "no sheet without a game";
+  EXPECT_GT(sheetLight(with), 40000) << "the sheet's boxes";
+  // After the first ball the feedback panel (dark, at the left under the sheet) is up.
+  int darkLeft = 0;
+  for (int y = 110; y < 250; ++y)
+    for (int x = 15; x < 150; ++x) {
+      const unsigned char* c = after.at(x, y);
+      darkLeft += c[0] < 40 && c[1] < 50 && c[2] > c[0] && c[2] < 80;
+    }
+  EXPECT_GT(darkLeft, 5000) << "the delivery's panel";
+}
+
+}  // namespace

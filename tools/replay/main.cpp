@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     runner.onDump([&](int number, const ControlState& state, const World& world) {
-      if (pictureError.empty()) pictures->write(number, state, world, pictureError);
+      if (pictureError.empty()) pictures->write(number, state, world, runner.gameView(), pictureError);
     });
   }
   errno = 0;

@@ -91,12 +91,12 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
   return std::unique_ptr<ScenePictures>(new ScenePictures(std::move(parts)));
 }
 
-bool ScenePictures::write(int index, const ControlState& state, const World& world,
+bool ScenePictures::write(int index, const ControlState& state, const World& world, const game::GameView& game,
                           std::string& error) {
   const SceneView view{state.cameraPitch.load(std::memory_order_relaxed),
                        state.showCollisionSpheres.load(std::memory_order_relaxed)};
   renderScene(parts_->models.handles, snapshotOf(world), world.gutterRollPath, view);
-  parts_->hud.draw(describeHud(HudSources{&state}));
+  parts_->hud.draw(describeHud(HudSources{&state, &game}));
   char name[32];
   std::snprintf(name, sizeof name, "dump-%04d.png", index);
   const std::string path = (std::filesystem::path(parts_->folder) / name).string();

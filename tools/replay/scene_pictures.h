@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/app/control_state.h"
+#include "sim/game/game_view.h"
 #include "sim/physics/world.h"
 
 namespace lanivox::replay {
@@ -21,8 +22,10 @@ class ScenePictures {
   static std::unique_ptr<ScenePictures> open(const std::string& folder, std::string& error);
   ~ScenePictures();
 
-  // Draws the world as lanesim would and writes folder/dump-NNNN.png (NNNN = `index`, from 1).
-  bool write(int index, const ControlState& state, const World& world, std::string& error);
+  // Draws the world (and the game's sheet while one is on) as lanesim would and writes
+  // folder/dump-NNNN.png (NNNN = `index`, from 1).
+  bool write(int index, const ControlState& state, const World& world, const game::GameView& game,
+             std::string& error);
 
  private:
   struct Parts;

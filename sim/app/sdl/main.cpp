@@ -118,7 +118,8 @@ int run(const LanesimOptions& options) {
   auto hud = std::make_unique<HudOverlay>();
   std::string hudError;
   if (!hud->open(dataFolder() + "/font.json", hudError)) std::fprintf(stderr, "lanesim: no overlay: %s\n", hudError.c_str());
-  const HudSources hudSources{state.get()};
+  game::GameView shownGame;  // the frame's copy of the game, for the overlay
+  const HudSources hudSources{state.get(), &shownGame};
 
   // The tick thread owns the world from here on; the frame draws from what it publishes.
   auto snapshots = std::make_unique<SnapshotBuffer<WorldSnapshot>>();
@@ -153,6 +154,7 @@ int run(const LanesimOptions& options) {
     }
     const game::GameView& gameView = gameViews->latest();
     gameLog.observe(gameView);
+    shownGame = gameView;
     if (state->windowActive.load(std::memory_order_relaxed) == 1) {
       const SceneView view{state->cameraPitch.load(std::memory_order_relaxed),
                            state->showCollisionSpheres.load(std::memory_order_relaxed)};
