@@ -58,7 +58,7 @@ run_suite build-tsan thread "${tsan_tests[@]}"
 # The whole program under ThreadSanitizer: a game of throws, steering and re-racks by real
 # mouse and keys on a private X server (needs root and Xorg, like the other end-to-end tests).
 echo "== sanitizers: thread, lanesim end to end"
-cmake --build "$root/build-tsan" -j "$jobs" --target lanesim x_probe make_e2e_data
+cmake --build "$root/build-tsan" -j "$jobs" --target lanesim x_probe make_e2e_data fonts
 # A second try covers a timing miss of the slowed program; a race report fails at once.
 set +e
 e2e_out=$(ctest --test-dir "$root/build-tsan" -R '^e2e_throw$' --output-on-failure --repeat until-pass:2 2>&1)
