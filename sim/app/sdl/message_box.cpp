@@ -43,7 +43,8 @@ void showMessage(MessageIcon icon, const char* title, const char* text) {
   // forked copy must not touch: then it is shown here.
   const BoxOutcome outcome =
       SDL_WasInit(SDL_INIT_VIDEO) != 0 ? showHere(flags, title, text) : showInOwnProcess(flags, title, text);
-  if (outcome == BoxOutcome::kNotShown) {
+  // A box ended by the signal that stops us (Ctrl+C reaches its process too) is no failure.
+  if (outcome == BoxOutcome::kNotShown && !stopRequested()) {
     // No display to show it on: the same words, where a user or a script can read them.
     std::fprintf(stderr, "%s: %s\n", title, text);
   }

@@ -235,7 +235,7 @@ bool startModeGuardian() {
     return true;
   }
   // The lifeline's write end stays open, unused, until this process ends.
-  Report answer;
+  Report answer{};
   ssize_t n;
   do {
     n = read(report[0], &answer, sizeof answer);
@@ -243,13 +243,12 @@ bool startModeGuardian() {
   close(report[0]);
   if (n != static_cast<ssize_t>(sizeof answer) || answer.tag != kTaken) return true;
   const char* name = std::getenv("DISPLAY");
-  if (answer.holder > 0) {
-    std::fprintf(stderr, "lanesim: lanesim (process %ld) is already running on display %s; only one may run there at a time\n",
-                 answer.holder, name ? name : "");
-  } else {
-    std::fprintf(stderr, "lanesim: lanesim is already running on display %s; only one may run there at a time\n",
-                 name ? name : "");
-  }
+  char holder[32] = "";
+  if (answer.holder > 0) std::snprintf(holder, sizeof holder, " (process %ld)", answer.holder);
+  std::fprintf(stderr,
+               "lanesim: lanesim%s is already running on display %s in a mode of its own; only one may switch "
+               "the mode at a time\n",
+               holder, name ? name : "");
   return false;
 }
 
