@@ -110,6 +110,35 @@ TEST_F(LabTool, GivesTheSameFilesOnOneJobOnSeveralAndInShardsMerged) {
   EXPECT_EQ(missing.err, "lanesim-lab: shard 2 of 3 is missing\n");
 }
 
+TEST_F(LabTool, ShowsProgressOnlyOnATerminal) {
+  const Outcome piped = run(kLab + " --start -6:6:4 --steer 0 --out piped");
+  ASSERT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+  // script(1) gives the program a terminal of its own and copies what it writes there.
+  if (run("script -qfec true /dev/null").status != 0) GTEST_SKIP() << "no pseudo-terminal here";
+  const Outcome terminal =
+      run("script -qfec '" + kLab + " --start -6:6:4 --steer 0 --seeds 3 --out tty >/dev/null' /dev/null");
+  ASSERT_EQ(terminal.status, 0) << terminal.err;
+  EXPECT_NE(terminal.out.find("\r["), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find("] 100% 12/12 throws, 0m00s left"), std::string::npos) << terminal.out;
+}
+
+TEST_F(LabTool, AShardKilledWhileItThrowsLeavesTheLastWholeFile) {
+  ASSERT_EQ(run(kLab + kGrid + " --shard 0/2 --out a").status, 0);
+  const std::string whole = slurp(dir_ / "a" / "throws-shard-0-of-2.csv");
+  // A larger grid on one job runs for seconds: killed long before it writes.
+  const Outcome killed = run("timeout -s KILL 0.5 " + kLab +
+                             " --start -6:6:40 --steer -0.1:0.1:40 --jobs 1 --shard 0/2 --out a");
+  EXPECT_EQ(killed.status, 137);
+  EXPECT_EQ(slurp(dir_ / "a" / "throws-shard-0-of-2.csv"), whole);
+  int files = 0;
+  for (const fs::path& entry : fs::directory_iterator(dir_ / "a")) {
+    ++files;
+    EXPECT_EQ(entry.filename().string().find(".tmp"), std::string::npos) << entry;
+  }
+  EXPECT_EQ(files, 2);  // the shard's throws and its description
+}
+
 TEST_F(LabTool, RowsAreWhatLanesimReplayGivesForTheSameThrows) {
   ASSERT_EQ(run(kLab + kGrid + " --out sweep").status, 0);
   const Grid grid = theGrid();
