@@ -60,7 +60,8 @@ DisplaySettingsRead readDisplaySettings(const std::string& path, const DisplaySe
 // old file or the new one, never a torn one. Through a symlink the link's target is replaced
 // (its temporary file in the target's folder); the new file keeps the old one's mode. Returns
 // false, leaving any old file as it was, when the file cannot be written, including when the
-// old file is not a regular file or its mode does not let the user write it (root too).
+// old file is not a regular file or its mode does not let the user write it (for root: when it
+// has no write bit at all).
 bool writeDisplaySettings(const std::string& path, const DisplaySettings& settings);
 
 }  // namespace lanivox

@@ -96,7 +96,9 @@ bool inGroup(gid_t group) {
 }
 
 // The write bit that applies to the effective user, as the kernel picks it for anyone but root.
+// Root, whom the kernel lets write anything, still leaves alone a file that nobody may write.
 bool modeLetsMeWrite(const struct stat& info) {
+  if (::geteuid() == 0) return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
   if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) != 0;
   if (inGroup(info.st_gid)) return (info.st_mode & S_IWGRP) != 0;
   return (info.st_mode & S_IWOTH) != 0;

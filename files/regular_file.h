@@ -48,8 +48,10 @@ const char* describeFileType(unsigned mode);
 // stays. The bytes go to a temporary file in the target's folder, which takes the old file's mode
 // (a new file gets 0666 less the umask) and is renamed over the target. Refused, with nothing
 // written, when the existing file is not a regular file or its mode does not let the effective
-// user write it (the owner's, group's or others' write bit, whichever applies; for root too, so a
-// read-only file stays read-only). Returns false with `reason` set on any failure; any old file
+// user write it (the owner's, group's or others' write bit, whichever applies; root, whom the
+// kernel lets write anything, when no write bit is set at all, so a read-only file stays
+// read-only). The new file keeps the old one's owner and group where the user may give them
+// (root; a group the user is in). Returns false with `reason` set on any failure; any old file
 // is then as it was and no temporary file is left.
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* reason = nullptr);
 

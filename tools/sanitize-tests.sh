@@ -23,6 +23,7 @@ asan_tests=(
   tests/replay/replay_tests
   tests/model/model_format_tests
   tests/faults/ktz_cfg_faults_tests
+  tests/tools/tool_command_line_tests
   tests/fuzz/fuzz_regression_tests
   tests/shell/shell_tests
   tests/lab/lab_tests

@@ -1,8 +1,8 @@
 // Replacing KTZ.cfg respects the file it replaces: through a symlink the target is updated and
 // the link stays, the file keeps its mode, and a file its user may not write is left alone with
 // nothing written. The suite runs as root in CI, where the kernel lets root write anything: the
-// read-only cases hold for root too (a read-only file stays read-only), and the case of another
-// user runs in a child that has given up root.
+// read-only cases (no write bit at all) hold for root too, and the case of another user runs in
+// a child that has given up root.
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -157,6 +157,21 @@ TEST_F(KtzCfgReplace, AnotherUsersFileIsReplacedOnlyWhenItsModeLetsUsWrite) {
     EXPECT_EQ(info.st_uid, c.replaced ? 65534u : 0u);
     EXPECT_EQ(names(game), std::vector<std::string>{kDisplaySettingsFileName});
   }
+}
+
+// Root may replace another user's file that its owner may write; the file stays the owner's.
+TEST_F(KtzCfgReplace, RootKeepsTheOwnerOfAFileItReplaces) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give a file away";
+  ASSERT_TRUE(writeDisplaySettings(file_.string(), kOld));
+  ASSERT_EQ(::chown(file_.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(file_.c_str(), 0600), 0);
+  ASSERT_TRUE(writeDisplaySettings(file_.string(), kNew));
+  struct stat info {};
+  ASSERT_EQ(::stat(file_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(readBytes(file_), bytesOf(kNew));
 }
 
 }  // namespace
