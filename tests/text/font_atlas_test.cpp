@@ -48,6 +48,19 @@ TEST(FontAtlasTest, EveryFaceHoldsPrintableAsciiInsideTheAtlas) {
   EXPECT_EQ(f.glyph(U'\u4E00').x, f.glyph(U'?').x);
 }
 
+TEST(FontAtlasTest, NoTwoGlyphsShareAtlasPixels) {
+  std::vector<Glyph> placed;
+  for (const FontFace& f : bakedAtlas().faces())
+    for (char32_t c = 0x21; c <= 0x7E; ++c) placed.push_back(f.glyph(c));  // the space has no ink
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      const Glyph &a = placed[i], &b = placed[j];
+      const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                         b.y + b.height <= a.y;
+      ASSERT_TRUE(apart) << i << " and " << j << " overlap at " << a.x << "," << a.y;
+    }
+}
+
 TEST(FontAtlasTest, BothStylesAtSizesFromSmallToLargeAndTheNearestIsChosen) {
   const FontAtlas& atlas = bakedAtlas();
   for (FontStyle style : {FontStyle::kRegular, FontStyle::kBold}) {
