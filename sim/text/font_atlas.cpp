@@ -5,11 +5,16 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "files/regular_file.h"
 
 namespace lanivox {
 namespace {
+
+// Far above the baked atlas (a few hundred KiB each), and a bound on what a damaged or hostile
+// file can make us hold.
+constexpr std::size_t kMaxAtlasFileSize = std::size_t{64} << 20;
 
 std::uint64_t pairKey(char32_t left, char32_t right) {
   return (std::uint64_t(left) << 32) | std::uint64_t(right);
@@ -17,10 +22,16 @@ std::uint64_t pairKey(char32_t left, char32_t right) {
 
 bool readGreyPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& grey,
                  std::string& error) {
+  // Never blocks: a FIFO or device under the name is refused before anything is read.
+  const files::ReadResult bytes = files::readRegularFile(path.c_str(), kMaxAtlasFileSize);
+  if (!bytes) {
+    error = path + ": " + bytes.reason;
+    return false;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+  if (png_image_begin_read_from_memory(&image, bytes.bytes.data(), bytes.bytes.size()) == 0) {
     error = path + ": " + image.message;
     return false;
   }
@@ -55,14 +66,14 @@ int FontFace::kerning(char32_t left, char32_t right) const {
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& jsonPath, std::string& error) {
-  std::ifstream file(jsonPath, std::ios::binary);
+  const files::ReadResult file = files::readRegularFile(jsonPath.c_str(), kMaxAtlasFileSize);
   if (!file) {
-    error = jsonPath + ": cannot open";
+    error = jsonPath + ": cannot open: " + file.reason;
     return nullptr;
   }
   auto atlas = std::make_unique<FontAtlas>();
   try {
-    const nlohmann::json metrics = nlohmann::json::parse(file);
+    const nlohmann::json metrics = nlohmann::json::parse(file.bytes.begin(), file.bytes.end());
     const std::string image = metrics.at("image").get<std::string>();
     const std::string imagePath = (std::filesystem::path(jsonPath).parent_path() / image).string();
     if (!readGreyPng(imagePath, atlas->width_, atlas->height_, atlas->coverage_, error)) return nullptr;

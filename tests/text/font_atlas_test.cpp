@@ -1,5 +1,7 @@
 #include "sim/text/font_atlas.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +147,22 @@ TEST_F(BrokenAtlasTest, RefusedWithTheReason) {
   std::string error;
   EXPECT_FALSE(FontAtlas::load((dir_ / "missing.json").string(), error));
   EXPECT_NE(error.find("missing.json"), std::string::npos);
+}
+
+// A FIFO as the metrics or as the image is refused at once, never waited on (a wait shows as
+// this suite's timeout).
+TEST_F(BrokenAtlasTest, AFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.json").c_str(), 0644), 0);
+  std::string error;
+  EXPECT_FALSE(FontAtlas::load((dir_ / "fifo.json").string(), error));
+  EXPECT_EQ(error, (dir_ / "fifo.json").string() + ": cannot open: a FIFO, not a regular file");
+
+  std::filesystem::remove(dir_ / "font.png");
+  ASSERT_EQ(::mkfifo((dir_ / "font.png").c_str(), 0644), 0);
+  std::ifstream real(LANIVOX_FONT_JSON, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(FontAtlas::load(write("font.json", good), error));
+  EXPECT_EQ(error, (dir_ / "font.png").string() + ": a FIFO, not a regular file");
 }
 
 }  // namespace
