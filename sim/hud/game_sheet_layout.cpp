@@ -50,9 +50,17 @@ int centredTop(const FontFace& face, int top, int height) {
   return top + (height - (face.ascender - face.descender)) / 2;
 }
 
-void text(HudDrawList& list, std::string s, int x, int y, const FontFace& face, Rgba colour,
+// Text goes after every rectangle of its part (none of which it overlaps), so the drawing
+// switches between untextured and textured quads once rather than at every item.
+using TextList = std::vector<HudText>;
+
+void text(TextList& texts, std::string s, int x, int y, const FontFace& face, Rgba colour,
           TextAlign align = TextAlign::kCentre) {
-  list.items.push_back(HudText{std::move(s), x, y, face.style, float(face.pixelSize), colour, align});
+  texts.push_back(HudText{std::move(s), x, y, face.style, float(face.pixelSize), colour, align});
+}
+
+void appendTexts(HudDrawList& list, TextList& texts) {
+  for (HudText& t : texts) list.items.push_back(std::move(t));
 }
 
 std::string markText(const game::BallMark& mark) { return std::string(1, mark.symbol); }
@@ -85,12 +93,13 @@ int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int widt
   const FontFace& totalFace = fittingFace(atlas, FontStyle::kBold, float(rowHeight - stripHeight) * 0.7f);
   const FontFace& nameFace = fittingFace(atlas, FontStyle::kBold, float(rowHeight) * 0.4f);
 
+  TextList texts;
   list.items.push_back(HudRect{x0, y0, sheetWidth, sheetHeight, kSheet, 0});
   for (int f = 0; f < game::kFrames; ++f) {
-    text(list, std::to_string(f + 1), x0 + frameX(f) + frameWidth(f) / 2, centredTop(headerFace, y0, headerHeight),
+    text(texts, std::to_string(f + 1), x0 + frameX(f) + frameWidth(f) / 2, centredTop(headerFace, y0, headerHeight),
          headerFace, kHeaderInk);
   }
-  text(list, "Total", x0 + sheetWidth - totalWidth / 2, centredTop(headerFace, y0, headerHeight), headerFace,
+  text(texts, "Total", x0 + sheetWidth - totalWidth / 2, centredTop(headerFace, y0, headerHeight), headerFace,
        kHeaderInk);
 
   for (int p = 0; p < game.players; ++p) {
@@ -103,7 +112,7 @@ int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int widt
           HudRect{x0 + frameX(game.currentFrame), top, frameWidth(game.currentFrame), rowHeight, kCurrentFrame, 0});
     }
     list.items.push_back(HudRect{x0, top, sheetWidth, rowHeight, kGrid, line});
-    text(list, "P" + std::to_string(p + 1), x0 + nameWidth / 2, centredTop(nameFace, top, rowHeight), nameFace, kInk);
+    text(texts, "P" + std::to_string(p + 1), x0 + nameWidth / 2, centredTop(nameFace, top, rowHeight), nameFace, kInk);
 
     for (int f = 0; f < game::kFrames; ++f) {
       const game::Frame& frame = row.frames[f];
@@ -125,17 +134,17 @@ int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int widt
           list.items.push_back(HudRect{bx + line, top + line, boxWidth - 2 * line, stripHeight - 2 * line, kSplit,
                                        std::max(1, px(2 * scale))});
         }
-        text(list, markText(mark), bx + boxWidth / 2, centredTop(markFace, top, stripHeight), markFace,
+        text(texts, markText(mark), bx + boxWidth / 2, centredTop(markFace, top, stripHeight), markFace,
              mark.split ? kSplit : kInk);
       }
       if (frame.total) {
-        text(list, std::to_string(*frame.total), fx + fwid / 2,
+        text(texts, std::to_string(*frame.total), fx + fwid / 2,
              centredTop(totalFace, top + stripHeight, rowHeight - stripHeight), totalFace, kInk);
       }
     }
     const int tx = x0 + sheetWidth - totalWidth;
     list.items.push_back(HudRect{tx, top, totalWidth, rowHeight, kGrid, line});
-    text(list, std::to_string(row.total), tx + totalWidth / 2, centredTop(nameFace, top, rowHeight), nameFace, kInk);
+    text(texts, std::to_string(row.total), tx + totalWidth / 2, centredTop(nameFace, top, rowHeight), nameFace, kInk);
   }
 
   int bottom = y0 + sheetHeight;
@@ -147,9 +156,10 @@ int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int widt
     const int top = bottom + margin;
     list.items.push_back(HudRect{width / 2 - textWidth / 2 - pad, top, textWidth + 2 * pad, face.lineHeight + pad,
                                  kOverBacking, 0});
-    text(list, words, width / 2, top + pad / 2, face, kOverText);
+    text(texts, words, width / 2, top + pad / 2, face, kOverText);
     bottom = top + face.lineHeight + pad;
   }
+  appendTexts(list, texts);
   return bottom;
 }
 
@@ -196,17 +206,18 @@ void layoutDeliveryFeedback(const game::GameView& game, const FontAtlas& atlas, 
   const int y = std::min(top + margin, std::max(0, height - panelHeight - margin));
   if (panelWidth > width) return;
 
+  TextList texts;
   list.items.push_back(HudRect{x, y, panelWidth, panelHeight, kPanel, 0});
   list.items.push_back(HudRect{x, y, panelWidth, panelHeight, kPanelEdge, std::max(1, px(2 * scale))});
   const int centre = x + panelWidth / 2;
   int lineTop = y + pad;
-  text(list, who, centre, lineTop, small, kPanelText);
+  text(texts, who, centre, lineTop, small, kPanelText);
   lineTop += small.lineHeight;
   if (mark) {
-    text(list, mark, centre, lineTop, word, last.split ? kSplitWord : kStrikeWord);
+    text(texts, mark, centre, lineTop, word, last.split ? kSplitWord : kStrikeWord);
     lineTop += word.lineHeight;
   }
-  text(list, pins, centre, lineTop, count, kPanelText);
+  text(texts, pins, centre, lineTop, count, kPanelText);
   lineTop += count.lineHeight + pad / 2;
   static constexpr int kRows[4][4] = {{7, 8, 9, 10}, {4, 5, 6, 0}, {2, 3, 0, 0}, {1, 0, 0, 0}};
   for (int r = 0; r < 4; ++r) {
@@ -215,11 +226,12 @@ void layoutDeliveryFeedback(const game::GameView& game, const FontAtlas& atlas, 
       const int number = kRows[r][k];
       const int px0 = centre - (inRow - 1) * spacing / 2 + k * spacing;
       const bool standing = last.leave.has(number);
-      text(list, standing ? "\u25CF" : "\u25CB", px0, lineTop + r * rowStep, pin, standing ? kStanding : kDown);
+      text(texts, standing ? "\u25CF" : "\u25CB", px0, lineTop + r * rowStep, pin, standing ? kStanding : kDown);
     }
   }
   lineTop += diagramHeight;
-  if (!shot.empty()) text(list, shot, centre, lineTop, small, kPanelText);
+  if (!shot.empty()) text(texts, shot, centre, lineTop, small, kPanelText);
+  appendTexts(list, texts);
 }
 
 }  // namespace lanivox

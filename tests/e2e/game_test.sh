@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2086,SC2016  # screen regions are word lists; eval takes its test quoted
 # A whole game on the real program: lanesim --game, each ball steered, thrown by a left click
 # and racked by a left click once it is in the pit or by a right click that ends it early,
 # until the game is over. The log of finished games (--game-log) gives the pinfall counted for each
-# ball and the sheet's total, which must be the total lanesim-score gives for that pinfall.
+# ball and the sheet's total, which must be the total lanesim-score gives for that pinfall. The
+# score sheet across the top of the picture is checked by colour: its light boxes are there from
+# the start to the end of the game, and gone once G switches game mode off.
 source "$(dirname "$0")/lib.sh"
 start_xorg
 prepare_run
@@ -10,7 +13,13 @@ write_cfg 1 2 1 3  # 1024x768, 75 Hz
 start_lanesim --game --game-log games.txt
 wait_until 10 mode_is 1024x768@75 || fail "no switch to 1024x768"
 wait_running
-log "running"
+sheet_band="0 8 1024 90"
+# shellcheck disable=SC2086
+sheet_light() { colour_count white $sheet_band; }
+wait_until 5 eval '[ "$(sheet_light)" -gt 30000 ]' || fail "no score sheet: $("$X_PROBE" colours $sheet_band)"
+log "running, sheet shown: $("$X_PROBE" colours $sheet_band)"
+# The current player's name box is highlighted in yellow while the game goes on.
+[ "$(colour_count yellow $sheet_band)" -gt 2000 ] || fail "no current player highlighted"
 
 screen="0 0 1024 768"
 count() { colour_count "$1" $screen; }
@@ -42,6 +51,12 @@ total=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["totals"][0])
 scored=$("$LANESIM_SCORE" $rolls) || fail "lanesim-score refused '$rolls'"
 grep -qx "total $total" <<<"$scored" || fail "sheet total $total, but lanesim-score gives: $scored"
 grep -qx "over" <<<"$scored" || fail "the log's rolls are not a whole game: $scored"
+
+# The finished sheet stays up (with the way to a new game) until G switches game mode off.
+[ "$(sheet_light)" -gt 30000 ] || fail "no sheet at the end: $("$X_PROBE" colours $sheet_band)"
+[ "$(colour_count yellow $sheet_band)" -lt 500 ] || fail "a player still highlighted after the game"
+press g
+wait_until 5 eval '[ "$(sheet_light)" -lt 500 ]' || fail "G left the sheet up: $("$X_PROBE" colours $sheet_band)"
 
 press Escape
 wait_lanesim_exit 10
