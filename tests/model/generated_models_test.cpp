@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "sim/model/bmp_loader.h"
 #include "sim/model/format/ms3d_reader.h"
@@ -130,12 +132,14 @@ TEST(GeneratedModels, LaneHasDeckGuttersAndPitWhereThePhysicsPutsThem) {
   float gutterBottom = 0.0f, gutterBottomX = 0.0f, pitFloor = 0.0f, backWall = 0.0f, sideWall = 0.0f;
   for (const Vertex& v : lane.vertices) {
     const auto& p = v.position;
+    // Our lane and the divisions beside it; the centre's other lanes lie further out.
+    if (std::abs(p[0]) > 36.0f) continue;
     if (p[1] == 0.0f && std::abs(p[0]) <= 21.0f)
       for (int k = 0; k < 3; k += 2) deck.lo[k] = std::min(deck.lo[k], p[k]), deck.hi[k] = std::max(deck.hi[k], p[k]);
     if (p[2] > -21.0f && p[1] < gutterBottom) gutterBottom = p[1], gutterBottomX = std::abs(p[0]);
     pitFloor = std::min(pitFloor, p[1]);
-    backWall = std::min(backWall, p[2]);
-    if (p[2] < -21.0f) sideWall = std::max(sideWall, std::abs(p[0]));
+    if (p[1] < 0.0f) backWall = std::min(backWall, p[2]);  // below the deck: the pit
+    if (p[2] < -21.0f && p[1] < 0.0f) sideWall = std::max(sideWall, std::abs(p[0]));
   }
   EXPECT_EQ(deck.lo[0], -21.0f);
   EXPECT_EQ(deck.hi[0], 21.0f);
@@ -146,6 +150,109 @@ TEST(GeneratedModels, LaneHasDeckGuttersAndPitWhereThePhysicsPutsThem) {
   EXPECT_EQ(pitFloor, -14.0f);
   EXPECT_EQ(backWall, -36.0f);
   EXPECT_GE(sideWall, 30.0f);
+}
+
+// The ball's shadow is drawn 4 below its centre: 14 below the deck once the ball rests in the
+// pit, which the lane model itself is drawn 0.1 under. Something of the pit must lie above that
+// plane there, or the shadow would show over the pit.
+TEST(GeneratedModels, PitCoversTheShadowOfABallAtRest) {
+  const PlainModel lane = loadGenerated("Lane.ms3d");
+  const float restingShadow = -14.0f + 0.1f;  // in the lane model's own coordinates
+  // Where a resting ball's shadow lies: the ball settles at x = 25, z = -32, its shadow reaches
+  // 4.3 round it, and it can be anywhere across the pit while it drifts there.
+  for (const float x : {-25.0f, 0.0f, 25.0f, 29.2f})
+    for (const float z : {-21.5f, -28.0f, -32.0f, -35.9f}) {
+      bool covered = false;
+      for (const Mesh& mesh : lane.meshes)
+        for (std::int32_t ti : mesh.triangleIndices) {
+          const Triangle& t = lane.triangles[std::size_t(ti)];
+          const auto& a = lane.vertices[std::size_t(t.vertexIndices[0])].position;
+          const auto& b = lane.vertices[std::size_t(t.vertexIndices[1])].position;
+          const auto& c = lane.vertices[std::size_t(t.vertexIndices[2])].position;
+          // A level triangle over (x, z), above the shadow's plane and below the deck.
+          if (a[1] != b[1] || b[1] != c[1] || a[1] <= restingShadow || a[1] >= 0.0f) continue;
+          auto side = [&](const auto& p, const auto& q) {
+            return (q[0] - p[0]) * (z - p[2]) - (q[2] - p[2]) * (x - p[0]);
+          };
+          const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+          covered = covered || (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+        }
+      EXPECT_TRUE(covered) << "at x " << x << ", z " << z;
+    }
+}
+
+// The centre round the lane: from wherever the camera looks, there is something to see.
+TEST(GeneratedModels, LaneStandsInABowlingCentre) {
+  const PlainModel lane = loadGenerated("Lane.ms3d");
+  const Box all = boundsOf(lane);
+  // Lanes beside ours at both sides, the camera's furthest sideways view (from a ball at
+  // x = 25.5, 41 either side at the deck, more further off) well inside.
+  EXPECT_LE(all.lo[0], -150.0f);
+  EXPECT_GE(all.hi[0], 150.0f);
+  // Above the pins (masking unit, ceiling) higher than the camera comes (75), and a floor
+  // past the camera's end of the lane.
+  EXPECT_GE(all.hi[1], 100.0f);
+  EXPECT_GE(all.hi[2], 120.0f);
+  int neighbourDeckCorners = 0;
+  for (const Vertex& v : lane.vertices)
+    neighbourDeckCorners += v.position[1] == 0.0f && std::abs(v.position[0]) > 40.0f && v.position[2] == -21.0f;
+  EXPECT_GE(neighbourDeckCorners, 8) << "the neighbouring decks end at the pit as ours does";
+}
+
+BmpImage loadTexture(const std::string& name) {
+  std::optional<BmpImage> image = loadBmp((kData + "/" + name).c_str(), nullptr);
+  EXPECT_TRUE(image) << name;
+  return image ? *image : BmpImage{};
+}
+
+std::array<double, 3> meanOf(const BmpImage& image) {
+  std::array<double, 3> sum = {0, 0, 0};
+  for (std::size_t i = 0; i < image.pixels.size(); i += 3)
+    for (int k = 0; k < 3; ++k) sum[std::size_t(k)] += image.pixels[i + std::size_t(k)];
+  for (double& v : sum) v /= double(image.pixels.size() / 3);
+  return sum;
+}
+
+// The shadow discs are drawn, unblended, on the lane and in the gutters and also over the pit
+// while the ball falls into it: no texel of theirs may be near the colour of the surface they
+// leave, or it would show there as a pale patch.
+TEST(GeneratedModels, ShadowsAreDarkToTheirRim) {
+  for (const auto& [shadow, surface] : {std::pair{"ball_shadow.bmp", "lane.bmp"}, std::pair{"gutter_shadow.bmp", "gutter.bmp"}}) {
+    const BmpImage s = loadTexture(shadow);
+    const std::array<double, 3> under = meanOf(loadTexture(surface));
+    ASSERT_FALSE(s.pixels.empty());
+    for (std::size_t i = 0; i < s.pixels.size(); i += 3)
+      for (int k = 0; k < 3; ++k) ASSERT_LT(s.pixels[i + std::size_t(k)], 0.3 * under[std::size_t(k)]) << shadow;
+    // Darker toward the middle.
+    const auto at = [&](int x, int y) { return s.pixels[std::size_t(3 * (y * s.width + x))]; };
+    EXPECT_LT(at(s.width / 2, s.height / 2), at(s.width / 2, 1)) << shadow;
+  }
+}
+
+// The lane's markings close up: texels fine enough for a camera a unit or two above the deck,
+// within the largest texture the loader takes, and the arrows' edges smooth.
+TEST(GeneratedModels, LaneMarkingsAreFineAndSmooth) {
+  const BmpImage lane = loadTexture("lane.bmp");
+  ASSERT_LE(lane.width, 4096);
+  ASSERT_LE(lane.height, 4096);
+  EXPECT_GE(lane.width / 42.0, 20.0) << "texels a unit across the deck";
+  EXPECT_GE(lane.height / 121.0, 20.0) << "texels a unit along it";
+  // The middle arrow (tip at z = 36, base at z = 40, 1.6 wide there, on x = 0): red against
+  // the maple's red less green. A hard edge has nothing between the two; a smooth one has a
+  // texel of both on each edge of every row.
+  const int rowFrom = int((36.0 + 21.0) / 121.0 * lane.height), rowTo = int((40.0 + 21.0) / 121.0 * lane.height);
+  const int colFrom = int((21.0 - 1.2) / 42.0 * lane.width), colTo = int((21.0 + 1.2) / 42.0 * lane.width);
+  int arrow = 0, between = 0;
+  for (int y = rowFrom; y < rowTo; ++y)
+    for (int x = colFrom; x < colTo; ++x) {
+      const std::uint8_t* c = &lane.pixels[std::size_t(3 * (y * lane.width + x))];
+      const int redness = int(c[0]) - int(c[1]);  // maple 40 at most, the arrow's 96
+      arrow += redness > 90;
+      between += redness > 50 && redness < 85;
+    }
+  const int rows = rowTo - rowFrom;
+  EXPECT_GT(arrow, 10 * rows) << "the arrow is there";
+  EXPECT_GT(between, rows) << "its edges are smooth";
 }
 
 }  // namespace

@@ -41,11 +41,13 @@ Picture readPng(const fs::path& path) {
   return picture;
 }
 
-// Pixels of the pins' white (bright, colourless) and of the ball's purple.
+// Pixels of the pins' white (bright, colourless) and of the ball's purple. The white is
+// counted in the middle half of the picture's width, where our lane's rack stands seen from
+// behind the ball: the neighbouring lanes' racks show at the sides.
 int countWhite(const Picture& p) {
   int n = 0;
   for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) {
+    for (int x = p.width / 4; x < 3 * p.width / 4; ++x) {
       const unsigned char* c = p.at(x, y);
       n += c[0] > 200 && c[1] > 200 && c[2] > 200;
     }
@@ -114,6 +116,39 @@ TEST_F(ScenePictures, OnePicturePerDumpShowingTheRackAndTheThrow) {
   // 700 ticks later the ball has rolled into the pins and on toward the pit: it looks smaller.
   EXPECT_LT(countPurple(struck), countPurple(racked) / 2);
   EXPECT_NE(racked.rgb, struck.rgb);
+}
+
+// The clear colour: where nothing at all was drawn.
+bool isVoid(const unsigned char* c) { return c[0] <= 2 && c[1] <= 2 && c[2] <= 2; }
+
+int voidPixelsIn(const Picture& p, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += isVoid(p.at(x, y));
+  return n;
+}
+
+// A hook that ends with the ball settled in the pit beside the side wall (the camera follows
+// it to x = 25), seen at 45 degrees, lowered to level, and from straight above.
+const char* kSideWallThrow =
+    "seed 1\nclick left\ntick 100\nmouse -20\ntick 1900\ndump\n"
+    "press add\ntick 450\nrelease add\ndump\n"
+    "press subtract\ntick 900\nrelease subtract\ndump\n";
+
+TEST_F(ScenePictures, NoVoidAroundTheLaneAfterASideWallThrow) {
+  const ReplayRun run = replay("--png " + folder_.string(), kSideWallThrow);
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_NE(run.out.find("\"x\":25.0,"), std::string::npos) << "the ball settled beside the wall: " << run.out;
+  for (const char* name : {"dump-0001.png", "dump-0002.png", "dump-0003.png"}) {
+    const Picture p = readPng(folder_ / name);
+    ASSERT_EQ(p.width, 1024) << name;
+    const int s = 64;  // each corner's square
+    EXPECT_EQ(voidPixelsIn(p, 0, 0, s, s), 0) << name << " top left";
+    EXPECT_EQ(voidPixelsIn(p, p.width - s, 0, s, s), 0) << name << " top right";
+    EXPECT_EQ(voidPixelsIn(p, 0, p.height - s, s, s), 0) << name << " bottom left";
+    EXPECT_EQ(voidPixelsIn(p, p.width - s, p.height - s, s, s), 0) << name << " bottom right";
+    EXPECT_LT(voidPixelsIn(p, 0, 0, p.width, p.height), p.width * p.height / 1000) << name << " anywhere";
+  }
 }
 
 TEST_F(ScenePictures, PicturesDoNotChangeTheSimulation) {

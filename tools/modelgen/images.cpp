@@ -105,23 +105,68 @@ Image shineImage() {
   return img;
 }
 
-Image shadowImage(const Rgb& rim) {
+Image shadowImage(const Rgb& surface) {
+  // A dark disc, darkest at the middle. Its rim is the surface's colour deepened to that of the
+  // pins' shadows rather than the surface's own: the same disc is drawn over the pit while the
+  // ball falls, and a rim in the lane's colour would float there as a pale patch.
   Image img(64, 64);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
       const float u = 2.0f * (float(x) + 0.5f) / float(img.width) - 1.0f;
       const float v = 2.0f * (float(y) + 0.5f) / float(img.height) - 1.0f;
       const float r = std::sqrt(u * u + v * v);
-      img.set(x, y, mix(scaled(rim, 0.18f), rim, smoothstep(0.25f, 1.0f, r)));
+      img.set(x, y, mix(scaled(surface, 0.12f), scaled(surface, 0.2f), smoothstep(0.2f, 1.0f, r)));
     }
   return img;
 }
 
+namespace {
+
+// Signed distance (in the units of its arguments) to the solid triangle a-b-c, negative
+// inside: the largest of the distances to the three edges' lines, exact near the edges.
+float triangleDistance(float px, float pz, const std::array<float, 6>& v) {
+  float d = -1e30f;
+  for (int e = 0; e < 3; ++e) {
+    const float ax = v[2 * e], az = v[2 * e + 1];
+    const float bx = v[(2 * e + 2) % 6], bz = v[(2 * e + 3) % 6];
+    const float cx = v[(2 * e + 4) % 6], cz = v[(2 * e + 5) % 6];
+    float nx = bz - az, nz = -(bx - ax);
+    const float len = std::hypot(nx, nz);
+    nx /= len, nz /= len;
+    // Outward: away from the third corner.
+    if (nx * (cx - ax) + nz * (cz - az) > 0.0f) nx = -nx, nz = -nz;
+    d = std::max(d, nx * (px - ax) + nz * (pz - az));
+  }
+  return d;
+}
+
+// Coverage of a shape whose signed distance at the pixel's centre is `d`, for a pixel `size`
+// across: a one-pixel ramp, so edges are smooth at the texture's own resolution.
+float coverage(float d, float size) { return std::clamp(0.5f - d / size, 0.0f, 1.0f); }
+
+}  // namespace
+
 Image laneImage() {
-  Image img(256, 1024);
+  // About 24 texels a unit across and 34 along: sharp where the low view comes close.
+  Image img(kLaneTextureWidth, kLaneTextureHeight);
   const float boardWidth = 2.0f * kDeckHalfWidth / float(kBoards);
+  const float texelX = 2.0f * kDeckHalfWidth / float(img.width);
+  const float texelZ = (kDeckNear - kDeckFar) / float(img.height);
+  const float texel = std::max(texelX, texelZ);
   const Rgb arrow = {120.0f, 24.0f, 20.0f};
   const Rgb mark = {40.0f, 28.0f, 22.0f};
+  auto boardCentre = [&](int fromCentre) { return -kDeckHalfWidth + (float(fromCentre + kBoards / 2) + 0.5f) * boardWidth; };
+  // Seven arrows on every fifth board, each a solid V pointing toward the pins with its tip at
+  // z 36..38.4 and its base 4 further; guide dots at z = 52; a line across at z = 60.
+  std::vector<std::array<float, 6>> arrows;
+  for (int k = -15; k <= 15; k += 5) {
+    const float tip = 36.0f + 0.8f * float(std::abs(k) / 5);
+    const float c = boardCentre(k);
+    arrows.push_back({c, tip, c - 0.8f, tip + 4.0f, c + 0.8f, tip + 4.0f});
+  }
+  std::vector<float> dots;
+  for (int k : {-17, -12, -7, -2, 2, 7, 12, 17}) dots.push_back(boardCentre(k));
+
   for (int y = 0; y < img.height; ++y) {
     const float z = kDeckFar + (kDeckNear - kDeckFar) * (float(y) + 0.5f) / float(img.height);
     for (int x = 0; x < img.width; ++x) {
@@ -129,22 +174,47 @@ Image laneImage() {
       const float boardPos = (wx + kDeckHalfWidth) / boardWidth;
       const int board = std::min(int(boardPos), kBoards - 1);  // 0 at x = -21
       const float within = boardPos - float(board);
-      // Each board its own shade, long grain along the lane, a dark seam between boards.
+      // Each board its own shade, long grain along the lane, a soft dark seam between boards.
       const float shade = 0.92f + 0.1f * hash(board, 7, 3);
       const float grain = turbulence(float(board) * 3.1f + within * 2.0f, z * 0.08f, 1.5f);
       Rgb c = scaled(kMaple, shade * (0.9f + 0.2f * grain));
-      if (within < 0.06f || within > 0.94f) c = scaled(c, 0.78f);
+      const float fromSeam = std::min(within, 1.0f - within) * boardWidth;  // units
+      c = scaled(c, 1.0f - 0.22f * coverage(fromSeam - 0.05f, texelX));
 
-      // Seven arrows on every fifth board, a V pointing toward the pins, tips at z 36..38.4;
-      // guide dots at z = 52.
-      auto boardCentre = [&](int fromCentre) { return -kDeckHalfWidth + (float(fromCentre + kBoards / 2) + 0.5f) * boardWidth; };
-      for (int k = -15; k <= 15; k += 5) {
-        const float along = z - (36.0f + 0.8f * float(std::abs(k) / 5));  // 0 at the tip, 4 at the base
-        if (along >= 0.0f && along <= 4.0f && std::abs(wx - boardCentre(k)) <= 0.8f * along / 4.0f) c = arrow;
-      }
-      for (int k : {-17, -12, -7, -2, 2, 7, 12, 17})
-        if (std::hypot(wx - boardCentre(k), z - 52.0f) < 0.4f) c = mark;
-      if (z > 60.0f && z < 60.5f) c = mark;
+      for (const auto& a : arrows)
+        if (z > a[1] - 1.0f && z < a[3] + 1.0f && std::abs(wx - a[0]) < 2.0f)
+          c = mix(c, arrow, coverage(triangleDistance(wx, z, a), texel));
+      if (std::abs(z - 52.0f) < 1.0f)
+        for (float dx : dots) c = mix(c, mark, coverage(std::hypot(wx - dx, z - 52.0f) - 0.4f, texel));
+      c = mix(c, mark, coverage(std::abs(z - 60.25f) - 0.25f, texelZ));
+      img.set(x, y, c);
+    }
+  }
+  return img;
+}
+
+Rgb averageColour(const Image& img) {
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (std::size_t i = 0; i < img.rgb.size(); i += 3)
+    for (int k = 0; k < 3; ++k) sum[k] += img.rgb[i + std::size_t(k)];
+  const double n = double(img.rgb.size() / 3);
+  return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
+}
+
+Image maskingImage() {
+  // One lane's panel of the masking unit (s across a lane's width, t up): deep blue with a
+  // lighter sweep across it and a pale rim along the bottom, where the lights sit.
+  Image img(256, 64);
+  const Rgb deep = {16.0f, 26.0f, 62.0f};
+  const Rgb sweep = {44.0f, 86.0f, 150.0f};
+  const Rgb rim = {150.0f, 160.0f, 180.0f};
+  for (int y = 0; y < img.height; ++y) {
+    const float v = (float(y) + 0.5f) / float(img.height);
+    for (int x = 0; x < img.width; ++x) {
+      const float u = (float(x) + 0.5f) / float(img.width);
+      const float wave = 0.45f + 0.18f * std::sin(2.0f * kPi * u);
+      Rgb c = mix(deep, sweep, coverage(std::abs(v - wave) - 0.06f, 0.04f));
+      c = mix(c, rim, coverage(v - 0.08f, 1.0f / float(img.height)));
       img.set(x, y, c);
     }
   }
@@ -174,6 +244,20 @@ Image pitImage() {
     for (int x = 0; x < img.width; ++x) {
       const float v = 22.0f + 14.0f * turbulence(float(x) * 0.3f, float(y) * 0.3f, 4.0f);
       img.set(x, y, {v, v, v * 1.1f});
+    }
+  return img;
+}
+
+Image curtainImage() {
+  // The heavy curtain behind the pits: charcoal cloth hanging in folds (s across, 8 units a
+  // repeat, two folds in it).
+  Image img(64, 64);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const float fold = 0.5f + 0.5f * std::sin(4.0f * kPi * (float(x) + 0.5f) / float(img.width));
+      const float cloth = turbulence(float(x) * 0.5f, float(y) * 0.1f, 7.0f);
+      const float v = 30.0f + 22.0f * fold + 8.0f * cloth;
+      img.set(x, y, {v * 0.95f, v * 0.95f, v * 1.08f});
     }
   return img;
 }

@@ -19,7 +19,7 @@ struct Image {
   std::vector<std::uint8_t> rgb;
 };
 
-// Colour of the deck's boards on average: the soft shadow discs fade to it at their rim.
+// The base colours of the deck's boards and of the gutters.
 inline constexpr Rgb kMaple = {226.0f, 192.0f, 142.0f};
 inline constexpr Rgb kGutterGrey = {120.0f, 122.0f, 128.0f};
 
@@ -27,17 +27,23 @@ inline constexpr Rgb kGutterGrey = {120.0f, 122.0f, 128.0f};
 Image pinImage();
 Image ballImage();
 Image shineImage();
-Image shadowImage(const Rgb& rim);
+Image shadowImage(const Rgb& surface);
 Image laneImage();
+Image maskingImage();
+// The mean colour of an image: the shadow discs fade to the mean of the surface they lie on.
+Rgb averageColour(const Image& img);
 Image gutterImage();
 Image cappingImage();
 Image pitImage();
+Image curtainImage();
 
 // Lane texture placement, shared with the lane geometry.
 inline constexpr float kDeckHalfWidth = 21.0f;
 inline constexpr float kDeckNear = 100.0f;  // toward the camera
 inline constexpr float kDeckFar = -21.0f;   // end of the deck, edge of the pit
 inline constexpr int kBoards = 39;
+inline constexpr int kLaneTextureWidth = 1024;
+inline constexpr int kLaneTextureHeight = 4096;
 
 // Height range of the pin's texture (the pin's own height, base at 0).
 inline constexpr float kPinHeight = 15.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/modelgen/centre.h"
 #include "tools/modelgen/shapes.h"
 
 namespace lanivox::modelgen {
@@ -18,16 +19,6 @@ const std::vector<std::array<float, 2>> kPinProfile = {
     {13.9f, 1.22f}, {14.4f, 1.05f}, {14.75f, 0.72f}, {14.95f, 0.32f}, {15.0f, 0.0f},
 };
 constexpr float kPinOrigin = 7.5f;
-
-// Gutter cross-section: an elliptic channel from the deck edge (21) to the capping (30),
-// 4.8 deep at its centre line (25.5).
-constexpr float kGutterCentre = 25.5f;
-constexpr float kGutterHalfWidth = 4.5f;
-constexpr float kGutterDepth = 4.8f;
-
-constexpr float kPitFloor = -14.0f;
-constexpr float kPitBack = -36.0f;
-constexpr float kPitSide = 30.0f;
 
 std::vector<ProfilePoint> pinProfile() {
   std::vector<ProfilePoint> p;
@@ -44,11 +35,6 @@ Material withLight(Material m, float emissive, float specular, float shininess) 
   m.shininess = shininess;
   return m;
 }
-
-// Materials shared by a surface and the shadow lying on it, so that the shadow's rim meets
-// the surface in the same lit colour.
-Material deckMaterial(const std::string& texture) { return withLight(colourMaterial(0.75f, 0.75f, 0.75f, texture), 0.35f, 0.3f, 30.0f); }
-Material gutterMaterial(const std::string& texture) { return withLight(colourMaterial(0.7f, 0.7f, 0.7f, texture), 0.35f, 0.4f, 20.0f); }
 
 PlainModel pin() {
   ModelBuilder b;
@@ -111,30 +97,25 @@ PlainModel ballShine() {
 }
 
 PlainModel ballShadow() {
+  // The deck's own material and lit normal, so that the disc is lit as the deck it lies on.
   ModelBuilder b;
-  b.beginGroup(b.addMaterial(deckMaterial("ball_shadow.bmp")));
-  addDisc(b, 4.6f, 0.0f, 32);
+  Material m = deckMaterial();
+  m.textureFile = "ball_shadow.bmp";
+  b.beginGroup(b.addMaterial(m));
+  addDisc(b, 4.3f, 0.0f, 32);
+  const Vec3 up = towardViewer({0.0f, 1.0f, 0.0f});
+  for (Triangle& t : b.model.triangles)
+    for (int k = 0; k < 3; ++k) t.vertexNormals[k] = up;
   return std::move(b.model);
-}
-
-float gutterSurface(float dx) {
-  const float f = std::fmax(0.0f, 1.0f - (dx / kGutterHalfWidth) * (dx / kGutterHalfWidth));
-  return -kGutterDepth * std::sqrt(f);
-}
-
-Vec3 gutterNormal(float dx, float y) {
-  // Inside of the ellipse (dx/a)^2 + (y/b)^2 = 1: minus its gradient.
-  const float a2 = kGutterHalfWidth * kGutterHalfWidth, b2 = kGutterDepth * kGutterDepth;
-  Vec3 n = {-dx / a2, -y / b2, 0.0f};
-  const float len = std::sqrt(n[0] * n[0] + n[1] * n[1]);
-  return {n[0] / len, n[1] / len, 0.0f};
 }
 
 PlainModel gutterShadow() {
   // The ball's shadow disc laid into the gutter: each point is put 0.1 above the channel,
   // which the drawing meets with the lane's own 0.1 drop, so the centre is 4.8 down.
   ModelBuilder b;
-  b.beginGroup(b.addMaterial(gutterMaterial("gutter_shadow.bmp")));
+  Material m = gutterMaterial();
+  m.textureFile = "gutter_shadow.bmp";
+  b.beginGroup(b.addMaterial(m));
   addDisc(b, 3.6f, 0.0f, 32);
   for (Triangle& t : b.model.triangles)
     for (int k = 0; k < 3; ++k) t.vertexNormals[k] = {0.0f, 1.0f, 0.0f};
@@ -142,64 +123,18 @@ PlainModel gutterShadow() {
   for (Triangle& t : b.model.triangles)
     for (int k = 0; k < 3; ++k) {
       const Vec3& p = b.model.vertices[std::size_t(t.vertexIndices[k])].position;
-      t.vertexNormals[k] = gutterNormal(p[0], p[1]);
+      t.vertexNormals[k] = towardViewer(gutterNormal(p[0], p[1]));
     }
   return std::move(b.model);
 }
 
-PlainModel lane() {
-  ModelBuilder b;
-  const int deck = b.addMaterial(deckMaterial("lane.bmp"));
-  const int gutter = b.addMaterial(gutterMaterial("gutter.bmp"));
-  const int capping = b.addMaterial(withLight(colourMaterial(0.8f, 0.8f, 0.8f, "capping.bmp"), 0.35f, 0.2f, 20.0f));
-  const int pit = b.addMaterial(withLight(colourMaterial(0.6f, 0.6f, 0.6f, "pit.bmp"), 0.2f, 0.0f, 0.0f));
-  const float w = kDeckHalfWidth;
-
-  b.beginGroup(deck);
-  addPanel(b, {-w, 0, kDeckNear}, {w, 0, kDeckNear}, {w, 0, kDeckFar}, {-w, 0, kDeckFar}, {0, 1, 0}, 6, 22,
-           [&](const Vec3& p) { return std::array<float, 2>{(p[0] + w) / (2 * w), (p[2] - kDeckFar) / (kDeckNear - kDeckFar)}; });
-
-  b.beginGroup(gutter);
-  const int around = 16;
-  const int along = 20;
-  for (float side : {1.0f, -1.0f})
-    for (int i = 0; i < around; ++i)
-      for (int j = 0; j < along; ++j) {
-        auto corner = [&](int ia, int ja) {
-          const float alpha = std::numbers::pi_v<float> * float(ia) / float(around);
-          const float dx = -kGutterHalfWidth * std::cos(alpha);  // -4.5 at the deck edge
-          const float y = -kGutterDepth * std::sin(alpha);
-          const float z = kDeckFar + (kDeckNear - kDeckFar) * float(ja) / float(along);
-          const Vec3 n = gutterNormal(dx, y);
-          return Corner{{side * (kGutterCentre + dx), y, z}, {side * n[0], n[1], 0.0f}, float(ia) / float(around), z / 12.0f};
-        };
-        b.addQuad(corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1));
-      }
-
-  b.beginGroup(capping);
-  auto flat = [](const Vec3& p) { return std::array<float, 2>{p[0] / 8.0f, p[2] / 8.0f}; };
-  auto wall = [](const Vec3& p) { return std::array<float, 2>{(p[0] + p[2]) / 8.0f, p[1] / 8.0f}; };
-  for (float side : {1.0f, -1.0f}) {
-    const float in = side * kPitSide, out = side * (kPitSide + 6.0f);
-    addPanel(b, {in, 0, kDeckNear}, {out, 0, kDeckNear}, {out, 0, kPitBack}, {in, 0, kPitBack}, {0, 1, 0}, 1, 12, flat);
-    // Kickback plates beside the pin deck, facing the lane.
-    addPanel(b, {in, 0, -6}, {in, 0, kPitBack}, {in, 16, kPitBack}, {in, 16, -6}, {-side, 0, 0}, 4, 2, wall);
-  }
-
-  b.beginGroup(pit);
-  addPanel(b, {-kPitSide, kPitFloor, kDeckFar}, {kPitSide, kPitFloor, kDeckFar}, {kPitSide, kPitFloor, kPitBack},
-           {-kPitSide, kPitFloor, kPitBack}, {0, 1, 0}, 6, 2, flat);
-  addPanel(b, {-kPitSide, kPitFloor, kPitBack}, {kPitSide, kPitFloor, kPitBack}, {kPitSide, 16, kPitBack},
-           {-kPitSide, 16, kPitBack}, {0, 0, 1}, 6, 3, wall);
-  for (float side : {1.0f, -1.0f}) {
-    const float x = side * kPitSide;
-    addPanel(b, {x, kPitFloor, kDeckFar}, {x, kPitFloor, kPitBack}, {x, 0, kPitBack}, {x, 0, kDeckFar}, {-side, 0, 0}, 2,
-             2, wall);
-  }
-  return std::move(b.model);
-}
-
 }  // namespace
+
+std::vector<ProfilePoint> pinStandingProfile() {
+  std::vector<ProfilePoint> p = pinProfile();
+  for (ProfilePoint& point : p) point.y += kPinOrigin;
+  return p;
+}
 
 std::vector<NamedModel> buildModels() {
   std::vector<NamedModel> models;
@@ -220,12 +155,16 @@ std::vector<NamedImage> buildImages() {
   images.push_back({"pin.bmp", pinImage()});
   images.push_back({"ball.bmp", ballImage()});
   images.push_back({"ball_shine.bmp", shineImage()});
-  images.push_back({"ball_shadow.bmp", shadowImage(kMaple)});
-  images.push_back({"gutter_shadow.bmp", shadowImage(kGutterGrey)});
-  images.push_back({"lane.bmp", laneImage()});
-  images.push_back({"gutter.bmp", gutterImage()});
+  Image laneTexture = laneImage();
+  Image gutterTexture = gutterImage();
+  images.push_back({"ball_shadow.bmp", shadowImage(averageColour(laneTexture))});
+  images.push_back({"gutter_shadow.bmp", shadowImage(averageColour(gutterTexture))});
+  images.push_back({"lane.bmp", std::move(laneTexture)});
+  images.push_back({"gutter.bmp", std::move(gutterTexture)});
   images.push_back({"capping.bmp", cappingImage()});
   images.push_back({"pit.bmp", pitImage()});
+  images.push_back({"masking.bmp", maskingImage()});
+  images.push_back({"curtain.bmp", curtainImage()});
   return images;
 }
 

@@ -9,6 +9,7 @@
 
 #include "sim/model/format/model.h"
 #include "tools/modelgen/images.h"
+#include "tools/modelgen/shapes.h"
 
 namespace lanivox::modelgen {
 
@@ -24,5 +25,8 @@ struct NamedImage {
 
 std::vector<NamedModel> buildModels();
 std::vector<NamedImage> buildImages();
+
+// The pin's lathe profile with its base at y = 0 (the neighbouring lanes' racks stand on it).
+std::vector<ProfilePoint> pinStandingProfile();
 
 }  // namespace lanivox::modelgen
