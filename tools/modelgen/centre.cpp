@@ -1,5 +1,6 @@
 #include "tools/modelgen/centre.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -206,7 +207,7 @@ PlainModel lane() {
   panel(b, {-kOuterDivision, kPitFloor, kPitBack}, {kOuterDivision, kPitFloor, kPitBack},
         {kOuterDivision, kMaskingBottom, kPitBack}, {-kOuterDivision, kMaskingBottom, kPitBack}, {0, 0, 1}, 14, 3, wallUv);
 
-  b.beginGroup(b.addMaterial(surface(0.16f, 0.16f, 0.17f, "", 0.6f, 0.5f, 0.05f, 8.0f)));
+  b.beginGroup(b.addMaterial(surface(0.1f, 0.1f, 0.11f, "", 0.6f, 0.5f, 0.05f, 8.0f)));
   for (float cx : centres) addBelt(b, cx);
 
   // The masking unit across every lane: its face, one panel a lane, and its underside.
@@ -270,8 +271,28 @@ PlainModel lane() {
     for (std::size_t i = 0; i < full.size(); i += 3) profile.push_back(full[i]);
     if (profile.back().y != full.back().y) profile.push_back(full.back());
   }
+  auto hasRack = [&](float cx) { return !isOurs(cx) && std::abs(cx) <= kNeighboursWithPins * kLaneSpacing; };
   for (float cx : centres)
-    if (!isOurs(cx) && std::abs(cx) <= kNeighboursWithPins * kLaneSpacing) addStandingPins(b, cx, profile);
+    if (hasRack(cx)) addStandingPins(b, cx, profile);
+
+  // Their shadows, as our pins' look standing: the pin's outline from above, dark, just above
+  // the deck (which the drawing puts 0.1 lower still).
+  Material shade = glow(0.16f, 0.13f, 0.10f);
+  b.beginGroup(b.addMaterial(shade));
+  float widest = 0.0f;
+  for (const ProfilePoint& p : profile) widest = std::max(widest, p.r);
+  for (float cx : centres)
+    if (hasRack(cx))
+      for (const auto& [x, z] : kRackSpots) {
+        const int n = 12;
+        for (int j = 0; j < n; ++j) {
+          auto at = [&](int k) {
+            const float a = 2.0f * std::numbers::pi_v<float> * float(k) / float(n);
+            return Corner{{cx + x + widest * std::sin(a), 0.02f, z + widest * std::cos(a)}, {0, 1, 0}, 0, 0};
+          };
+          b.addTriangle(Corner{{cx + x, 0.02f, z}, {0, 1, 0}, 0, 0}, at(j), at(j + 1));
+        }
+      }
   return std::move(b.model);
 }
 
