@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -149,6 +150,36 @@ TEST_F(ScenePictures, NoVoidAroundTheLaneAfterASideWallThrow) {
     EXPECT_EQ(voidPixelsIn(p, p.width - s, p.height - s, s, s), 0) << name << " bottom right";
     EXPECT_LT(voidPixelsIn(p, 0, 0, p.width, p.height), p.width * p.height / 1000) << name << " anywhere";
   }
+}
+
+double meanBrightness(const Picture& p, int x0, int y0, int w, int h) {
+  double sum = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) sum += p.at(x, y)[0] + p.at(x, y)[1] + p.at(x, y)[2];
+  return sum / (3.0 * w * h);
+}
+
+// The deck below the ball, seen level and from straight above: lit alike, neither dim nor
+// burnt out.
+TEST_F(ScenePictures, TheLaneKeepsItsLightAtEveryPitch) {
+  const ReplayRun run = replay("--png " + folder_.string(),
+                               "seed 1\npress add\ntick 450\nrelease add\ndump\n"
+                               "press subtract\ntick 450\nrelease subtract\ndump\n"
+                               "press subtract\ntick 450\nrelease subtract\ndump\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  double brightness[3];
+  for (int i = 0; i < 3; ++i) {
+    const Picture p = readPng(folder_ / ("dump-000" + std::to_string(i + 1) + ".png"));
+    ASSERT_EQ(p.width, 1024);
+    // A strip of deck right under the ball, clear of it, at every pitch.
+    brightness[i] = meanBrightness(p, 300, 740, 424, 24);
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(brightness[i], 110.0) << "pitch " << 45 * i;
+    EXPECT_LT(brightness[i], 235.0) << "pitch " << 45 * i;
+  }
+  EXPECT_GT(std::min(brightness[0], brightness[2]), 0.8 * std::max(brightness[0], brightness[2]))
+      << "level " << brightness[0] << ", from above " << brightness[2];
 }
 
 TEST_F(ScenePictures, PicturesDoNotChangeTheSimulation) {
