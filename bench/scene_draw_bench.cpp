@@ -6,8 +6,10 @@
 //
 // Each view is a world state the camera meets in play; "fps" is frames drawn per second and
 // "triangles" the triangles sent per frame. Times are wall-clock: the renderer draws on threads
-// of its own.
+// of its own. "cpu_ms" is the processor time of the whole process (every thread) per frame,
+// the work a frame costs; on a busy machine it stays put while the frame rate drops.
 #include <GL/gl.h>
+#include <sys/resource.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -53,6 +55,13 @@ Drawing& drawing() {
   return d;
 }
 
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 int trianglesOf(const Model* m) {
   int n = 0;
   for (const Mesh& mesh : m->meshes) n += static_cast<int>(mesh.triangleIndices.size());
@@ -86,10 +95,13 @@ void drawFrames(benchmark::State& bench, const std::function<void(WorldSnapshot&
   WorldSnapshot snapshot = snapshotOf(world);
   SceneView view{45.0f, 0};
   pose(snapshot, view);
+  const double cpuBefore = processCpuSeconds();
   for (auto _ : bench) {
     renderScene(d.models.handles, snapshot, world.gutterRollPath, view);
     glFinish();
   }
+  const double cpuSeconds = processCpuSeconds() - cpuBefore;
+  bench.counters["cpu_ms"] = 1000.0 * cpuSeconds / static_cast<double>(bench.iterations());
   bench.counters["fps"] = benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
   bench.counters["triangles"] = trianglesPerFrame(d.models.handles, snapshot, view);
 }

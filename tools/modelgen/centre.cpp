@@ -27,6 +27,7 @@ constexpr float kBeltSideMargin = 0.5f;
 constexpr float kLaneSpacing = 66.0f;
 constexpr int kNeighbours = 3;           // on each side
 constexpr int kNeighboursWithPins = 2;   // the nearest ones have their own rack standing
+constexpr int kNeighbourPinSegments = 6;
 constexpr float kDivisionWidth = 6.0f;   // capping and kickbacks between two lanes' gutters
 constexpr float kKickbackFront = -6.0f;
 constexpr float kMaskingBottom = 32.0f;
@@ -83,14 +84,14 @@ std::vector<float> laneCentres() {
 void addDeck(ModelBuilder& b, float cx, bool ours) {
   const float w = kDeckHalfWidth;
   panel(b, {cx - w, 0, kDeckNear}, {cx + w, 0, kDeckNear}, {cx + w, 0, kDeckFar}, {cx - w, 0, kDeckFar}, {0, 1, 0},
-        ours ? 6 : 1, ours ? 22 : 4, [&](const Vec3& p) {
+        ours ? 2 : 1, ours ? 6 : 2, [&](const Vec3& p) {
           return std::array<float, 2>{(p[0] - cx + w) / (2 * w), (p[2] - kDeckFar) / (kDeckNear - kDeckFar)};
         });
 }
 
 void addGutters(ModelBuilder& b, float cx, bool ours) {
   const int around = ours ? 16 : 6;
-  const int along = ours ? 8 : 2;
+  const int along = ours ? 4 : 2;
   for (float side : {1.0f, -1.0f})
     for (int i = 0; i < around; ++i)
       for (int j = 0; j < along; ++j) {
@@ -147,7 +148,7 @@ void addStandingPins(ModelBuilder& b, float cx, const std::vector<ProfilePoint>&
   for (const auto& [x, z] : kRackSpots) {
     ModelBuilder one;
     one.beginGroup(0);
-    addLathe(one, profile, 8);
+    addLathe(one, profile, kNeighbourPinSegments);
     for (const Triangle& t : one.model.triangles) {
       Corner c[3];
       for (int k = 0; k < 3; ++k) {
@@ -188,7 +189,13 @@ PlainModel lane() {
   auto isOurs = [](float cx) { return cx == 0.0f; };
 
   b.beginGroup(b.addMaterial(deckMaterial()));
-  for (float cx : centres) addDeck(b, cx, isOurs(cx));
+  addDeck(b, 0.0f, true);
+  // The other lanes' decks, only ever seen from afar, in the smaller copy of the boards.
+  Material farDeck = deckMaterial();
+  farDeck.textureFile = "lane_far.bmp";
+  b.beginGroup(b.addMaterial(farDeck));
+  for (float cx : centres)
+    if (!isOurs(cx)) addDeck(b, cx, false);
 
   b.beginGroup(b.addMaterial(gutterMaterial()));
   for (float cx : centres) addGutters(b, cx, isOurs(cx));
@@ -205,7 +212,7 @@ PlainModel lane() {
   // The curtain at the back of the pits, up to the masking unit.
   b.beginGroup(b.addMaterial(surface(1.0f, 1.0f, 1.0f, "curtain.bmp", 0.3f, 0.45f, 0.0f, 0.0f)));
   panel(b, {-kOuterDivision, kPitFloor, kPitBack}, {kOuterDivision, kPitFloor, kPitBack},
-        {kOuterDivision, kMaskingBottom, kPitBack}, {-kOuterDivision, kMaskingBottom, kPitBack}, {0, 0, 1}, 14, 3, wallUv);
+        {kOuterDivision, kMaskingBottom, kPitBack}, {-kOuterDivision, kMaskingBottom, kPitBack}, {0, 0, 1}, 7, 1, wallUv);
 
   b.beginGroup(b.addMaterial(surface(0.1f, 0.1f, 0.11f, "", 0.6f, 0.5f, 0.05f, 8.0f)));
   for (float cx : centres) addBelt(b, cx);

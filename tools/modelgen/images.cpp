@@ -193,6 +193,21 @@ Image laneImage() {
   return img;
 }
 
+Image shrunk(const Image& img, int factor) {
+  Image out(img.width / factor, img.height / factor);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      Rgb sum = {0.0f, 0.0f, 0.0f};
+      for (int dy = 0; dy < factor; ++dy)
+        for (int dx = 0; dx < factor; ++dx) {
+          const std::uint8_t* p = &img.rgb[std::size_t(3 * ((y * factor + dy) * img.width + x * factor + dx))];
+          for (int k = 0; k < 3; ++k) sum[std::size_t(k)] += float(p[k]);
+        }
+      out.set(x, y, scaled(sum, 1.0f / float(factor * factor)));
+    }
+  return out;
+}
+
 Rgb averageColour(const Image& img) {
   double sum[3] = {0.0, 0.0, 0.0};
   for (std::size_t i = 0; i < img.rgb.size(); i += 3)

@@ -30,6 +30,9 @@ Image shineImage();
 Image shadowImage(const Rgb& surface);
 Image laneImage();
 Image maskingImage();
+// Each factor x factor block of texels averaged into one: a texture for surfaces only seen from
+// afar, where the full one would be sampled sparsely (no mipmaps) and shimmer.
+Image shrunk(const Image& img, int factor);
 // The mean colour of an image: the shadow discs fade to the mean of the surface they lie on.
 Rgb averageColour(const Image& img);
 Image gutterImage();

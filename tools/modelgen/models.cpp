@@ -159,6 +159,7 @@ std::vector<NamedImage> buildImages() {
   Image gutterTexture = gutterImage();
   images.push_back({"ball_shadow.bmp", shadowImage(averageColour(laneTexture))});
   images.push_back({"gutter_shadow.bmp", shadowImage(averageColour(gutterTexture))});
+  images.push_back({"lane_far.bmp", shrunk(laneTexture, 4)});
   images.push_back({"lane.bmp", std::move(laneTexture)});
   images.push_back({"gutter.bmp", std::move(gutterTexture)});
   images.push_back({"capping.bmp", cappingImage()});
