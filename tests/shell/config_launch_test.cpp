@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,10 @@ namespace fs = std::filesystem;
 class ConfigLaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process's own: builds tested side by side run the same test at the same time.
     dir_ = fs::temp_directory_path() /
-           ("lanivox-launch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("lanivox-launch-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
