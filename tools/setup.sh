@@ -24,6 +24,8 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy xvfb xdotool x11-utils x11-xserver-utils
   # fonts for the X server: SDL's message boxes draw their text with them
   xfonts-base
+  # checks of the installed launcher and metainfo, and the Debian package's dependencies
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

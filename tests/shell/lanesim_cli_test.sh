@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # lanesim's command line as a user meets it: --help and --version on stdout with status 0; a
 # wrong option is one line on stderr and status 2 before any work (no display is needed, no
-# file is written, nothing is looked for).
+# file is written, nothing is looked for). With no display, the run ends at once.
 set -u
 lanesim=$1
 work=$(mktemp -d)
@@ -31,4 +31,10 @@ for args in "--bogus" "--windowed 12x" "--windowed 800x600 extra" "--stats=1" "-
   grep -q '^lanesim: ' "$err" || fail "'$args' stderr: $(cat "$err")"
 done
 [ -z "$(ls -A)" ] || fail "files left in the current folder: $(ls -A | tr '\n' ' ')"
+
+# No X display at all (nor XDG_RUNTIME_DIR): the window cannot open, which is said and ends the
+# run; no other display system is tried, and nothing plays where no one sees it.
+env -u XDG_RUNTIME_DIR timeout 30 "$lanesim" --windowed >"$out" 2>"$err"; rc=$?
+[ $rc -eq 4 ] || fail "with no display --windowed exited $rc: $(cat "$err")"
+grep -q XDG_RUNTIME_DIR "$err" && fail "a library's warning: $(cat "$err")"
 echo "lanesim's command line: ok"

@@ -50,6 +50,10 @@ bool openDisplayWindow(DisplayWindow& display, ControlState& state, const char* 
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // SIGINT and SIGTERM are lanesim's own stop request, at every stage, not only SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // X only (SDL_VIDEODRIVER still overrides it): the mode switch and its guardian speak XRandR,
+  // and with no X display SDL would otherwise try Wayland (a warning without XDG_RUNTIME_DIR)
+  // and then play in an off-screen window nobody sees.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (!display.videoStarted) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     display.videoStarted = true;
