@@ -35,9 +35,9 @@ std::vector<CellStats> summarise(const Grid& grid, const std::vector<ThrowRecord
     cell.steer = grid.steer.at(cell.steerStep);
   }
   for (const ThrowRecord& record : records) {
-    const std::size_t c = static_cast<std::size_t>(record.spec.startStep) *
+    const std::size_t c = static_cast<std::size_t>(record.planned.startStep) *
                               static_cast<std::size_t>(grid.steer.steps) +
-                          static_cast<std::size_t>(record.spec.steerStep);
+                          static_cast<std::size_t>(record.planned.steerStep);
     CellStats& cell = cells.at(c);
     ++cell.throws;
     cell.strikes += record.result.pinfall == kPinCount ? 1 : 0;

@@ -116,7 +116,8 @@ RgbaImage drawHeatMap(const Grid& grid, const std::vector<CellStats>& cells, Met
   for (const CellStats& cell : cells) {
     const auto [x0, x1] = span(cell.startStep, grid.start.steps, area.width);
     // Steering grows upward.
-    const auto [y0, y1] = span(grid.steer.steps - 1 - cell.steerStep, grid.steer.steps, area.height);
+    const auto [y0, y1] =
+        span(grid.steer.steps - 1 - cell.steerStep, grid.steer.steps, area.height);
     const Rgba colour = cell.throws == 0 ? kNoData : opaque(scaleColour(cell.value(metric), top));
     fillRect(picture, area.left + x0, area.top + y0, x1 - x0, y1 - y0, colour);
   }
@@ -126,11 +127,10 @@ RgbaImage drawHeatMap(const Grid& grid, const std::vector<CellStats>& cells, Met
   const char* figure = metric == Metric::kStrikeRate ? "Strike rate" : "Mean pinfall";
   drawText(picture, font, title, std::string(figure) + " by start position and steering",
            kMapWidth / 2, 14, kInk, TextAlign::kCentre);
-  std::string about = grid.seeds == 1
-                          ? "1 throw a cell, seed " + std::to_string(grid.firstSeed)
-                          : std::to_string(grid.seeds) + " throws a cell, seeds " +
-                                std::to_string(grid.firstSeed) + " to " +
-                                std::to_string(grid.firstSeed + grid.seeds - 1);
+  std::string about = grid.seeds == 1 ? "1 throw a cell, seed " + std::to_string(grid.firstSeed)
+                                      : std::to_string(grid.seeds) + " throws a cell, seeds " +
+                                            std::to_string(grid.firstSeed) + " to " +
+                                            std::to_string(grid.firstSeed + grid.seeds - 1);
   if (grid.startSpread > 0 || grid.steerSpread > 0) {
     about += "; spread " + tickText(grid.startSpread) + " units, " + tickText(grid.steerSpread) +
              " px/tick";
@@ -146,11 +146,11 @@ RgbaImage drawHeatMap(const Grid& grid, const std::vector<CellStats>& cells, Met
     drawText(picture, font, tick, tickText(value), x, axisY + kTickLength + 4, kInk,
              TextAlign::kCentre);
   }
-  drawText(picture, font, label,
-           "start: the ball's x before the throw (units, + right; " +
-               describeRange(grid.start) + ")",
-           area.left + area.width / 2, axisY + kTickLength + 8 + tick.lineHeight, kInk,
-           TextAlign::kCentre);
+  drawText(
+      picture, font, label,
+      "start: the ball's x before the throw (units, + right; " + describeRange(grid.start) + ")",
+      area.left + area.width / 2, axisY + kTickLength + 8 + tick.lineHeight, kInk,
+      TextAlign::kCentre);
 
   // The steer axis, upward, its name above it.
   for (const double value : tickValues(grid.steer)) {

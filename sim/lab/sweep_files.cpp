@@ -9,9 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace lanivox::lab {
 namespace {
@@ -85,13 +84,13 @@ std::string throwsCsvHeader() {
 }
 
 std::string throwsCsvRow(const ThrowRecord& record) {
-  const ThrowSpec& spec = record.spec;
+  const PlannedThrow& planned = record.planned;
   const ThrowResult& result = record.result;
   std::string row;
-  row += std::to_string(spec.index) + ',' + std::to_string(spec.startStep) + ',' +
-         std::to_string(spec.steerStep) + ',' + shortest(spec.cellStart) + ',' +
-         shortest(spec.cellSteer) + ',' + std::to_string(spec.params.seed) + ',' +
-         shortest(spec.params.startX) + ',' + shortest(spec.params.steer) + ',' +
+  row += std::to_string(planned.index) + ',' + std::to_string(planned.startStep) + ',' +
+         std::to_string(planned.steerStep) + ',' + shortest(planned.cellStart) + ',' +
+         shortest(planned.cellSteer) + ',' + std::to_string(planned.params.seed) + ',' +
+         shortest(planned.params.startX) + ',' + shortest(planned.params.steer) + ',' +
          std::to_string(result.pinfall) + ',' + leaveText(result.standing) + ',' +
          (result.pinfall == kPinCount ? "1" : "0") + ',' + (result.gutter ? "1" : "0") + ',' +
          (result.settled ? "1" : "0") + ',' + std::to_string(result.ticks) + ',';
@@ -129,21 +128,20 @@ std::string readThrowsCsv(const std::string& text, const Grid& grid,
     ThrowRecord record;
     std::uint64_t index;
     if (!readNumber(f[0], index) || index >= throws) return where + "no throw of this grid";
-    const ThrowSpec spec = throwAt(grid, index);
+    const PlannedThrow planned = throwAt(grid, index);
     int startStep, steerStep, pinfall, ticks;
     double cellStart, cellSteer, steer;
     float start;
     std::uint32_t seed;
     if (!readNumber(f[1], startStep) || !readNumber(f[2], steerStep) ||
-        !readNumber(f[3], cellStart) || !readNumber(f[4], cellSteer) ||
-        !readNumber(f[5], seed) || !readNumber(f[6], start) || !readNumber(f[7], steer) ||
-        startStep != spec.startStep || steerStep != spec.steerStep ||
-        !sameBits(cellStart, spec.cellStart) || !sameBits(cellSteer, spec.cellSteer) ||
-        seed != spec.params.seed || !sameBits(start, spec.params.startX) ||
-        !sameBits(steer, spec.params.steer)) {
+        !readNumber(f[3], cellStart) || !readNumber(f[4], cellSteer) || !readNumber(f[5], seed) ||
+        !readNumber(f[6], start) || !readNumber(f[7], steer) || startStep != planned.startStep ||
+        steerStep != planned.steerStep || !sameBits(cellStart, planned.cellStart) ||
+        !sameBits(cellSteer, planned.cellSteer) || seed != planned.params.seed ||
+        !sameBits(start, planned.params.startX) || !sameBits(steer, planned.params.steer)) {
       return where + "the cell, seed, start or steer is not the grid's for throw " + f[0];
     }
-    record.spec = spec;
+    record.planned = planned;
     ThrowResult& result = record.result;
     bool strike;
     if (!readNumber(f[8], pinfall) || !parseLeave(f[9], result.standing) ||
@@ -158,8 +156,8 @@ std::string readThrowsCsv(const std::string& text, const Grid& grid,
       game::ShotReading entry;
       entry.inGutter = f[15].empty();
       if (!readNumber(f[14], entry.x) || !readNumber(f[16], entry.entryAngle) ||
-          (!entry.inGutter && (!readNumber(f[15], entry.board) || entry.board < 1 ||
-                               entry.board > game::kBoards))) {
+          (!entry.inGutter &&
+           (!readNumber(f[15], entry.board) || entry.board < 1 || entry.board > game::kBoards))) {
         return where + "the entry is not a position, board and angle";
       }
       result.entry = entry;
@@ -180,9 +178,9 @@ std::string cellsCsv(const std::vector<CellStats>& cells) {
       leaves += leaveCell(cell.leaves[i].first) + ':' + std::to_string(cell.leaves[i].second);
     }
     text += std::to_string(cell.startStep) + ',' + std::to_string(cell.steerStep) + ',' +
-            shortest(cell.start) + ',' + shortest(cell.steer) + ',' +
-            std::to_string(cell.throws) + ',' + rate(cell.strikeRate()) + ',' +
-            rate(cell.meanPinfall()) + ',' + rate(cell.gutterRate()) + ',' + leaves + '\n';
+            shortest(cell.start) + ',' + shortest(cell.steer) + ',' + std::to_string(cell.throws) +
+            ',' + rate(cell.strikeRate()) + ',' + rate(cell.meanPinfall()) + ',' +
+            rate(cell.gutterRate()) + ',' + leaves + '\n';
   }
   return text;
 }
@@ -272,8 +270,8 @@ std::string prepareOutputDir(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) return "cannot create " + dir + ": " + error.message();
-  const std::string probe = (std::filesystem::path(dir) / ".lanesim-lab-probe").string() +
-                            std::to_string(::getpid());
+  const std::string probe =
+      (std::filesystem::path(dir) / ".lanesim-lab-probe").string() + std::to_string(::getpid());
   std::FILE* file = std::fopen(probe.c_str(), "wb");
   if (file == nullptr) return "cannot write in " + dir + ": " + std::strerror(errno);
   std::fclose(file);

@@ -58,8 +58,8 @@ std::string parseRange(const std::string& text, Range& range) {
   const std::string quoted = "'" + cli::printable(text) + "'";
   if (secondColon == std::string::npos) return quoted + " is not FIRST:LAST:STEPS";
   const cli::Parsed<double> first = cli::parseNumber(text.substr(0, firstColon), -kHuge, kHuge);
-  const cli::Parsed<double> last = cli::parseNumber(
-      text.substr(firstColon + 1, secondColon - firstColon - 1), -kHuge, kHuge);
+  const cli::Parsed<double> last =
+      cli::parseNumber(text.substr(firstColon + 1, secondColon - firstColon - 1), -kHuge, kHuge);
   const cli::Parsed<std::int64_t> steps =
       cli::parseInteger(text.substr(secondColon + 1), 0, kMaxRangeSteps);
   if (!first) return "FIRST of " + quoted + ": " + first.error;
@@ -111,21 +111,21 @@ Offsets seedOffsets(std::uint32_t seed) {
   return offsets;
 }
 
-ThrowSpec throwAt(const Grid& grid, std::uint64_t index) {
-  ThrowSpec spec;
-  spec.index = index;
+PlannedThrow throwAt(const Grid& grid, std::uint64_t index) {
+  PlannedThrow planned;
+  planned.index = index;
   const std::uint64_t cell = index / grid.seeds;
-  spec.startStep = static_cast<int>(cell / static_cast<std::uint64_t>(grid.steer.steps));
-  spec.steerStep = static_cast<int>(cell % static_cast<std::uint64_t>(grid.steer.steps));
-  spec.cellStart = grid.start.at(spec.startStep);
-  spec.cellSteer = grid.steer.at(spec.steerStep);
-  spec.params.seed = grid.firstSeed + static_cast<std::uint32_t>(index % grid.seeds);
-  const Offsets offsets = seedOffsets(spec.params.seed);
-  const double start = std::clamp(spec.cellStart + grid.startSpread * offsets.start,
+  planned.startStep = static_cast<int>(cell / static_cast<std::uint64_t>(grid.steer.steps));
+  planned.steerStep = static_cast<int>(cell % static_cast<std::uint64_t>(grid.steer.steps));
+  planned.cellStart = grid.start.at(planned.startStep);
+  planned.cellSteer = grid.steer.at(planned.steerStep);
+  planned.params.seed = grid.firstSeed + static_cast<std::uint32_t>(index % grid.seeds);
+  const Offsets offsets = seedOffsets(planned.params.seed);
+  const double start = std::clamp(planned.cellStart + grid.startSpread * offsets.start,
                                   -double{kLaneHalfWidth}, double{kLaneHalfWidth});
-  spec.params.startX = static_cast<float>(start);
-  spec.params.steer = spec.cellSteer + grid.steerSpread * offsets.steer;
-  return spec;
+  planned.params.startX = static_cast<float>(start);
+  planned.params.steer = planned.cellSteer + grid.steerSpread * offsets.steer;
+  return planned;
 }
 
 const char* metricName(Metric metric) {
@@ -133,9 +133,12 @@ const char* metricName(Metric metric) {
 }
 
 bool parseMetric(const std::string& name, Metric& metric) {
-  if (name == "strike") metric = Metric::kStrikeRate;
-  else if (name == "pinfall") metric = Metric::kMeanPinfall;
-  else return false;
+  if (name == "strike")
+    metric = Metric::kStrikeRate;
+  else if (name == "pinfall")
+    metric = Metric::kMeanPinfall;
+  else
+    return false;
   return true;
 }
 

@@ -45,7 +45,7 @@ struct Grid {
 // Limits of a grid the lab accepts.
 inline constexpr int kMaxRangeSteps = 10000;
 inline constexpr std::uint32_t kMaxSeeds = 100000;
-inline constexpr double kMaxSteer = 1000.0;     // pixels per tick, either way
+inline constexpr double kMaxSteer = 1000.0;  // pixels per tick, either way
 inline constexpr int kMaxTicksLimit = 10'000'000;
 
 // Empty when the grid can be swept, else one line saying what is wrong.
@@ -55,16 +55,16 @@ std::string checkGrid(const Grid& grid);
 // when it is 1. Empty when parsed, else what is wrong (without the option's name).
 std::string parseRange(const std::string& text, Range& range);
 
-struct ThrowSpec {
+struct PlannedThrow {
   std::uint64_t index = 0;
   int startStep = 0;
   int steerStep = 0;
   double cellStart = 0.0;  // the cell's own values
   double cellSteer = 0.0;
-  ThrowParams params;      // what is thrown: the cell's values plus the seed's offsets
+  ThrowParams params;  // what is thrown: the cell's values plus the seed's offsets
 };
 
-ThrowSpec throwAt(const Grid& grid, std::uint64_t index);
+PlannedThrow throwAt(const Grid& grid, std::uint64_t index);
 
 // The seed's offsets, each in [-1, 1], before scaling by the spreads.
 struct Offsets {

@@ -30,8 +30,8 @@ std::vector<ThrowRecord> runSweep(const Grid& grid, const Shard& shard, int jobs
       const std::uint64_t k = next.fetch_add(1, std::memory_order_relaxed);
       if (k >= total) break;
       ThrowRecord& record = records[k];
-      record.spec = throwAt(grid, k * shard.count + shard.index);
-      record.result = runThrow(record.spec.params, grid.maxTicks);
+      record.planned = throwAt(grid, k * shard.count + shard.index);
+      record.result = runThrow(record.planned.params, grid.maxTicks);
       done.fetch_add(1, std::memory_order_relaxed);
     }
     const std::lock_guard lock(mutex);

@@ -11,7 +11,7 @@
 namespace lanivox::lab {
 
 struct ThrowRecord {
-  ThrowSpec spec;
+  PlannedThrow planned;
   ThrowResult result;
 };
 

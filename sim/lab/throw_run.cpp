@@ -1,7 +1,7 @@
 #include "sim/lab/throw_run.h"
 
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <memory>
 
 #include "sim/app/input_recording.h"

@@ -33,17 +33,17 @@ inline constexpr int kDefaultMaxTicks = 30000;
 inline constexpr float kRestSpeed = 1e-4f;
 
 struct ThrowParams {
-  float startX = 0.0f;      // -21 to 21
-  double steer = 0.0;       // pixels per tick, positive to the right
-  std::uint32_t seed = 0;   // the rack's generator
+  float startX = 0.0f;     // -21 to 21
+  double steer = 0.0;      // pixels per tick, positive to the right
+  std::uint32_t seed = 0;  // the rack's generator
 };
 
 struct ThrowResult {
-  int pinfall = 0;              // pins down by the rack's test: out of play or tilted
-  std::uint16_t standing = 0;   // bit n - 1: pin n still stands
-  bool gutter = false;          // the ball dropped into a gutter
-  int ticks = 0;                // ticks run, click included
-  bool settled = false;         // false: stopped at maxTicks
+  int pinfall = 0;             // pins down by the rack's test: out of play or tilted
+  std::uint16_t standing = 0;  // bit n - 1: pin n still stands
+  bool gutter = false;         // the ball dropped into a gutter
+  int ticks = 0;               // ticks run, click included
+  bool settled = false;        // false: stopped at maxTicks
   // Where the ball crossed the head pin's line: board and entry angle.
   std::optional<game::ShotReading> entry;
 };

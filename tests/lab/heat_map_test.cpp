@@ -85,7 +85,8 @@ TEST(HeatMap, PaintsEachCellInItsPlaceAndDecodesAsPng) {
   EXPECT_GT(inkIn(0, 0, kMapWidth, area.top - 30), 200);
   EXPECT_GT(inkIn(area.left, area.top + area.height + 2, area.left + area.width, kMapHeight), 200);
   EXPECT_GT(inkIn(area.left + area.width + 70, area.top, kMapWidth, area.top + area.height), 50);
-  EXPECT_EQ(inkIn(area.left + area.width + 70, area.top + area.height + 20, kMapWidth, kMapHeight), 0);
+  EXPECT_EQ(inkIn(area.left + area.width + 70, area.top + area.height + 20, kMapWidth, kMapHeight),
+            0);
 }
 
 }  // namespace

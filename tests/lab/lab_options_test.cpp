@@ -31,7 +31,8 @@ std::vector<std::string> withGrid(std::vector<std::string> more) {
 
 TEST(LabOptions, ReadsAGridWithItsDefaults) {
   LabOptions options;
-  ASSERT_EQ(parse(withGrid({"--seeds", "5", "--metric", "pinfall", "--jobs", "3"}), {}, options), "");
+  ASSERT_EQ(parse(withGrid({"--seeds", "5", "--metric", "pinfall", "--jobs", "3"}), {}, options),
+            "");
   EXPECT_FALSE(options.merge);
   EXPECT_EQ(options.grid.start, (Range{-3, 3, 4}));
   EXPECT_EQ(options.grid.steer, (Range{0, 0, 1}));
@@ -54,7 +55,11 @@ TEST(LabOptions, TakesTheShardFromTheCommandLineOrTheBatchScheduler) {
       {{"--shard", "2/5"}, {}, {2, 5}},
       {{"--shard", "2/5"}, {{"SLURM_ARRAY_TASK_ID", "0"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, {2, 5}},
       {{}, {{"SLURM_ARRAY_TASK_ID", "4"}, {"SLURM_ARRAY_TASK_COUNT", "8"}}, {4, 8}},
-      {{}, {{"SLURM_ARRAY_TASK_ID", "4"}, {"SLURM_ARRAY_TASK_COUNT", "8"}, {"SLURM_ARRAY_TASK_MIN", "1"}}, {3, 8}},
+      {{},
+       {{"SLURM_ARRAY_TASK_ID", "4"},
+        {"SLURM_ARRAY_TASK_COUNT", "8"},
+        {"SLURM_ARRAY_TASK_MIN", "1"}},
+       {3, 8}},
       {{"--shards", "6"}, {{"JOB_COMPLETION_INDEX", "5"}}, {5, 6}},
       {{}, {{"JOB_COMPLETION_INDEX", "5"}}, {0, 1}},  // a Kubernetes job without --shards
   };
@@ -72,26 +77,35 @@ TEST(LabOptions, RefusesABadCommandLineWithOneLine) {
     const char* error;
   };
   const Case cases[] = {
-      {{"--start", "1:0:3", "--steer", "0", "--out", "d"}, {},
+      {{"--start", "1:0:3", "--steer", "0", "--out", "d"},
+       {},
        "--start: '1:0:3' is an empty range: FIRST must be below LAST"},
       {{"--start", "0", "--steer", "0:1:0", "--out", "d"}, {}, "--steer: '0:1:0' has zero steps"},
       {withGrid({"--metric", "spares"}), {}, "--metric must be strike or pinfall, not 'spares'"},
-      {{"--start", "-22:0:3", "--steer", "0", "--out", "d"}, {},
+      {{"--start", "-22:0:3", "--steer", "0", "--out", "d"},
+       {},
        "--start must lie on the lane, from -21 to 21 (was -22 to 0)"},
       {{"--start", "0", "--steer", "0"}, {}, "--out DIR is missing"},
       {{"--steer", "0", "--out", "d"}, {}, "--start is missing"},
       {withGrid({"--seeds", "0"}), {}, "--seeds: '0' is out of range (1 to 100000)"},
       {withGrid({"--shard", "5/5"}), {}, "--shard I: '5' is out of range (0 to 4)"},
       {withGrid({"--shard", "1"}), {}, "--shard needs I/N, e.g. 0/8"},
-      {withGrid({"--shards", "4"}), {}, "--shards needs JOB_COMPLETION_INDEX or SLURM_ARRAY_TASK_ID to say which shard"},
-      {withGrid({"--shards", "4"}), {{"JOB_COMPLETION_INDEX", "4"}}, "JOB_COMPLETION_INDEX: '4' is out of range (0 to 3)"},
-      {withGrid({"--shards", "4"}), {{"SLURM_ARRAY_TASK_ID", "1"}, {"SLURM_ARRAY_TASK_COUNT", "3"}},
+      {withGrid({"--shards", "4"}),
+       {},
+       "--shards needs JOB_COMPLETION_INDEX or SLURM_ARRAY_TASK_ID to say which shard"},
+      {withGrid({"--shards", "4"}),
+       {{"JOB_COMPLETION_INDEX", "4"}},
+       "JOB_COMPLETION_INDEX: '4' is out of range (0 to 3)"},
+      {withGrid({"--shards", "4"}),
+       {{"SLURM_ARRAY_TASK_ID", "1"}, {"SLURM_ARRAY_TASK_COUNT", "3"}},
        "--shards 4 is not SLURM_ARRAY_TASK_COUNT 3"},
       {withGrid({"--jobs"}), {}, "--jobs needs a value"},
       {withGrid({"--speed", "2"}), {}, "unknown option --speed"},
       {withGrid({"extra"}), {}, "unexpected argument 'extra'"},
       {{"merge", "--out", "d"}, {}, "merge needs at least one SHARD_DIR"},
-      {{"merge", "--out", "d", "--seeds", "3", "a"}, {}, "merge takes only --out, --metric and --font, not --seeds"},
+      {{"merge", "--out", "d", "--seeds", "3", "a"},
+       {},
+       "merge takes only --out, --metric and --font, not --seeds"},
   };
   for (const Case& c : cases) {
     LabOptions options;
@@ -101,8 +115,10 @@ TEST(LabOptions, RefusesABadCommandLineWithOneLine) {
 
 TEST(LabOptions, ReadsOneThrowForItsScript) {
   LabOptions options;
-  ASSERT_EQ(parse({"script", "--start", "-5.843828", "--steer", "0.10830723941285138", "--seed", "3"},
-                  {}, options), "");
+  ASSERT_EQ(
+      parse({"script", "--start", "-5.843828", "--steer", "0.10830723941285138", "--seed", "3"}, {},
+            options),
+      "");
   EXPECT_TRUE(options.script);
   EXPECT_EQ(options.scriptThrow.startX, -5.843828f);
   EXPECT_EQ(options.scriptThrow.steer, 0.10830723941285138);

@@ -51,7 +51,8 @@ class LabTool : public ::testing::Test {
     FILE* pipe = ::popen(("cd " + dir_.string() + " && " + command + " 2>" + errPath).c_str(), "r");
     if (pipe == nullptr) return result;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      result.out.append(buffer, n);
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.err = slurp(errPath);
@@ -84,7 +85,9 @@ TEST_F(LabTool, GivesTheSameFilesOnOneJobOnSeveralAndInShardsMerged) {
   // Three shards the three ways a shard learns its place, in two folders.
   ASSERT_EQ(run(kLab + kGrid + " --shard 0/3 --out a").status, 0);
   ASSERT_EQ(run("SLURM_ARRAY_TASK_ID=2 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_COUNT=3 " + kLab +
-                kGrid + " --out a").status, 0);
+                kGrid + " --out a")
+                .status,
+            0);
   ASSERT_EQ(run("JOB_COMPLETION_INDEX=2 " + kLab + kGrid + " --shards 3 --out b").status, 0);
   EXPECT_TRUE(fs::exists(dir_ / "a" / "throws-shard-1-of-3.csv"));
   EXPECT_FALSE(fs::exists(dir_ / "a" / "map.png"));
@@ -117,10 +120,12 @@ TEST_F(LabTool, ShowsProgressOnlyOnATerminal) {
   // script(1) gives the program a terminal of its own and copies what it writes there.
   if (run("script -qfec true /dev/null").status != 0) GTEST_SKIP() << "no pseudo-terminal here";
   const Outcome terminal =
-      run("script -qfec '" + kLab + " --start -6:6:4 --steer 0 --seeds 3 --out tty >/dev/null' /dev/null");
+      run("script -qfec '" + kLab +
+          " --start -6:6:4 --steer 0 --seeds 3 --out tty >/dev/null' /dev/null");
   ASSERT_EQ(terminal.status, 0) << terminal.err;
   EXPECT_NE(terminal.out.find("\r["), std::string::npos) << terminal.out;
-  EXPECT_NE(terminal.out.find("] 100% 12/12 throws, 0m00s left"), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find("] 100% 12/12 throws, 0m00s left"), std::string::npos)
+      << terminal.out;
 }
 
 TEST_F(LabTool, AShardKilledWhileItThrowsLeavesTheLastWholeFile) {
@@ -160,14 +165,14 @@ TEST_F(LabTool, RowsAreWhatLanesimReplayGivesForTheSameThrows) {
   for (const std::size_t i : chosen) {
     const ThrowRecord& record = records[i];
     const std::string script = (dir_ / ("throw-" + std::to_string(i) + ".replay")).string();
-    std::ofstream(script) << throwScript(record.spec.params, record.result.ticks, kTraceTicks);
+    std::ofstream(script) << throwScript(record.planned.params, record.result.ticks, kTraceTicks);
     const Outcome replay = run(std::string(REPLAY_PROGRAM) + " " + script);
     ASSERT_EQ(replay.status, 0) << replay.err;
 
     std::istringstream lines(replay.out);
     game::ShotTracker tracker;
     BallState ball;
-    ball.x = record.spec.params.startX;
+    ball.x = record.planned.params.startX;
     ball.z = 20;
     tracker.observe(ball);
     nlohmann::json last;
@@ -193,7 +198,7 @@ TEST_F(LabTool, RowsAreWhatLanesimReplayGivesForTheSameThrows) {
     const Outcome printed = run(kLab + " script --start " + fields[6] + " --steer " + fields[7] +
                                 " --seed " + fields[5]);
     ASSERT_EQ(printed.status, 0) << printed.err;
-    EXPECT_EQ(printed.out, throwScript(record.spec.params, record.result.ticks));
+    EXPECT_EQ(printed.out, throwScript(record.planned.params, record.result.ticks));
 
     ThrowRecord replayed = record;
     replayed.result.standing = standing;
@@ -237,7 +242,9 @@ TEST_F(LabTool, TheMapDecodesWithEveryCellsColour) {
     double start, steer, strikeRate, meanPinfall;
     int throws;
     ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%lf,%lf,%d,%lf,%lf", &startStep, &steerStep, &start,
-                          &steer, &throws, &strikeRate, &meanPinfall), 7) << line;
+                          &steer, &throws, &strikeRate, &meanPinfall),
+              7)
+        << line;
     const int x = area.left + (2 * startStep + 1) * area.width / 8;
     const int y = area.top + (2 * (2 - steerStep) + 1) * area.height / 6;
     const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
@@ -254,9 +261,11 @@ TEST_F(LabTool, RefusesABadGridWithOneLineBeforeAnyWork) {
     std::string error;
   };
   const Case cases[] = {
-      {" --start 6:-6:4 --steer 0 --out d", "--start: '6:-6:4' is an empty range: FIRST must be below LAST"},
+      {" --start 6:-6:4 --steer 0 --out d",
+       "--start: '6:-6:4' is an empty range: FIRST must be below LAST"},
       {" --start 0 --steer 0:1:0 --out d", "--steer: '0:1:0' has zero steps"},
-      {" --start 0 --steer 0 --metric spares --out d", "--metric must be strike or pinfall, not 'spares'"},
+      {" --start 0 --steer 0 --metric spares --out d",
+       "--metric must be strike or pinfall, not 'spares'"},
       {" --start 0 --steer 0 --out /proc/d", "cannot create /proc/d: No such file or directory"},
       {" --start 0 --steer 0 --font missing.json --out d", "cannot load the font missing.json: "},
   };

@@ -60,28 +60,29 @@ Grid smallGrid() {
 TEST(Grid, OrdersThrowsByStartThenSteerThenSeed) {
   const Grid grid = smallGrid();
   ASSERT_EQ(grid.throws(), 18u);
-  const ThrowSpec spec = throwAt(grid, 10);  // cell 3: start step 1, steer step 1; seed 6
-  EXPECT_EQ(spec.startStep, 1);
-  EXPECT_EQ(spec.steerStep, 1);
-  EXPECT_EQ(spec.params.seed, 6u);
-  EXPECT_EQ(spec.cellStart, 0.0);
-  EXPECT_EQ(spec.cellSteer, 0.1);
+  const PlannedThrow planned = throwAt(grid, 10);  // cell 3: start step 1, steer step 1; seed 6
+  EXPECT_EQ(planned.startStep, 1);
+  EXPECT_EQ(planned.steerStep, 1);
+  EXPECT_EQ(planned.params.seed, 6u);
+  EXPECT_EQ(planned.cellStart, 0.0);
+  EXPECT_EQ(planned.cellSteer, 0.1);
 }
 
 TEST(Grid, ASeedsErrorIsTheSameInEveryCellAndWithinTheSpread) {
   const Grid grid = smallGrid();
   for (std::uint64_t i = 0; i < grid.throws(); ++i) {
-    const ThrowSpec spec = throwAt(grid, i);
-    const ThrowSpec first = throwAt(grid, i % grid.seeds);
-    EXPECT_LE(std::fabs(spec.params.startX - spec.cellStart), grid.startSpread + 1e-6);
-    EXPECT_LE(std::fabs(spec.params.steer - spec.cellSteer), grid.steerSpread + 1e-12);
-    EXPECT_NEAR(spec.params.steer - spec.cellSteer, first.params.steer - first.cellSteer, 1e-12);
+    const PlannedThrow planned = throwAt(grid, i);
+    const PlannedThrow first = throwAt(grid, i % grid.seeds);
+    EXPECT_LE(std::fabs(planned.params.startX - planned.cellStart), grid.startSpread + 1e-6);
+    EXPECT_LE(std::fabs(planned.params.steer - planned.cellSteer), grid.steerSpread + 1e-12);
+    EXPECT_NEAR(planned.params.steer - planned.cellSteer, first.params.steer - first.cellSteer,
+                1e-12);
   }
   Grid exact = grid;
   exact.startSpread = exact.steerSpread = 0;
-  const ThrowSpec spec = throwAt(exact, 7);
-  EXPECT_EQ(spec.params.startX, static_cast<float>(spec.cellStart));
-  EXPECT_EQ(spec.params.steer, spec.cellSteer);
+  const PlannedThrow planned = throwAt(exact, 7);
+  EXPECT_EQ(planned.params.startX, static_cast<float>(planned.cellStart));
+  EXPECT_EQ(planned.params.steer, planned.cellSteer);
 }
 
 TEST(Shard, TheShardsHoldEveryThrowOnce) {
@@ -108,7 +109,7 @@ TEST(Sweep, GivesTheSameThrowsOnAnyNumberOfJobsAndInShards) {
   const Grid grid = smallGrid();
   const std::vector<ThrowRecord> one = runSweep(grid, {}, 1);
   ASSERT_EQ(one.size(), grid.throws());
-  for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i].spec.index, i);
+  for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i].planned.index, i);
   EXPECT_TRUE(sameResults(runSweep(grid, {}, 4), one));
   EXPECT_TRUE(sameResults(runSweep(grid, {}, 64), one));
 
@@ -118,13 +119,14 @@ TEST(Sweep, GivesTheSameThrowsOnAnyNumberOfJobsAndInShards) {
     joined.insert(joined.end(), part.begin(), part.end());
   }
   std::sort(joined.begin(), joined.end(),
-            [](const auto& a, const auto& b) { return a.spec.index < b.spec.index; });
+            [](const auto& a, const auto& b) { return a.planned.index < b.planned.index; });
   EXPECT_TRUE(sameResults(joined, one));
 }
 
 TEST(Sweep, ReportsProgressUpToTheWholeShard) {
   std::vector<std::uint64_t> seen;
-  runSweep(smallGrid(), {1, 2}, 3, [&](std::uint64_t done) { seen.push_back(done); }, 1);
+  runSweep(
+      smallGrid(), {1, 2}, 3, [&](std::uint64_t done) { seen.push_back(done); }, 1);
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), 9u);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
@@ -133,7 +135,7 @@ TEST(Sweep, ReportsProgressUpToTheWholeShard) {
 TEST(Cells, AddUpTheirThrows) {
   const Grid grid = smallGrid();
   std::vector<ThrowRecord> records(6);
-  for (std::size_t i = 0; i < records.size(); ++i) records[i].spec = throwAt(grid, i);
+  for (std::size_t i = 0; i < records.size(); ++i) records[i].planned = throwAt(grid, i);
   // Cell 0: a strike, a 7-10 and another 7-10; cell 1: a gutter ball leaving everything.
   records[0].result.pinfall = 10;
   for (int i : {1, 2}) {
@@ -155,7 +157,8 @@ TEST(Cells, AddUpTheirThrows) {
   EXPECT_EQ(cells[1].meanPinfall(), 0.0);
   EXPECT_EQ(cells[2].throws, 0u);
   const std::string csv = cellsCsv(cells);
-  EXPECT_NE(csv.find("\n0,0,-6,-0.1,3,0.3333,8.6667,0.0000,7-10:2 X:1\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n0,0,-6,-0.1,3,0.3333,8.6667,0.0000,7-10:2 X:1\n"), std::string::npos)
+      << csv;
 }
 
 TEST(Entry, BoardPositionsAgreeWithTheBoardsTheGameReads) {
@@ -180,8 +183,8 @@ TEST(Entry, BinsThrowsByBoardAndWholeDegreeAndFindsTheBestStrikeRate) {
     return record;
   };
   const std::vector<ThrowRecord> records{
-      throwAt(17, -5.5, 10), throwAt(17, -5.1, 10), throwAt(17, -4.9, 9),  // bins -6 and -5
-      throwAt(20, 0.2, 10),  throwAt(20, 0.7, 7),   throwAt(20, 0.0, 8),
+      throwAt(17, -5.5, 10),    throwAt(17, -5.1, 10), throwAt(17, -4.9, 9),  // bins -6 and -5
+      throwAt(20, 0.2, 10),     throwAt(20, 0.7, 7),   throwAt(20, 0.0, 8),
       throwAt(3, 1.0, 10, true)};  // a gutter ball: in no bin
   const std::vector<EntryBin> bins = entryBins(records);
   ASSERT_EQ(bins.size(), 3u);
@@ -244,7 +247,8 @@ TEST(ThrowsCsv, RefusesRowsThatAreNotTheGrids) {
     return at;
   };
   wrongPinfall.insert(field(8), "1");  // pinfall 1x: no longer what the leave says
-  EXPECT_EQ(readThrowsCsv(header + wrongPinfall + "\n", grid, read), "line 2: the result does not add up");
+  EXPECT_EQ(readThrowsCsv(header + wrongPinfall + "\n", grid, read),
+            "line 2: the result does not add up");
   EXPECT_EQ(readThrowsCsv("throw\n", grid, read), "line 1: not the header of a throws file");
 }
 

@@ -66,7 +66,8 @@ TEST(RunThrow, EndsWhenTheBallIsInThePitAndNothingCanKnockAPinOverAnyMore) {
     const World end = throwByHand(params, result.ticks);
     EXPECT_TRUE(throwIsOver(end));
     EXPECT_EQ(end.ball.phase, 2);
-    EXPECT_FALSE(throwIsOver(throwByHand(params, result.ticks - 1))) << "ends at its first such tick";
+    EXPECT_FALSE(throwIsOver(throwByHand(params, result.ticks - 1)))
+        << "ends at its first such tick";
     // Running on to the limit knocks no further pin over.
     const ThrowResult longer = runThrow(params, kDefaultMaxTicks, false);
     EXPECT_EQ(longer.standing, result.standing) << c.start << " " << c.steer;

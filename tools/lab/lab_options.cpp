@@ -15,7 +15,8 @@ const char* const kUsage =
     "\n"
     "Throws the ball over a grid of start positions and steering, on the real controls and\n"
     "physics, and writes DIR/throws.csv (one row per throw), DIR/cells.csv (one row per cell),\n"
-    "DIR/sweep.json (the grid) and DIR/map.png (a heat map of the cells).\n"
+    "DIR/entries.csv (strike rates by board and degree of entry), DIR/sweep.json (the grid)\n"
+    "and DIR/map.png (a heat map of the cells).\n"
     "\n"
     "  --start X0:X1:N     the ball's x before the throw (-21 to 21, + right), N steps from X0 to\n"
     "                      X1 both included; a single value is one step\n"
@@ -42,6 +43,7 @@ const char* const kUsage =
     "\n"
     "script prints the lanesim-replay script of one throw (start and steer as thrown, as in\n"
     "throws.csv; seed default 1), to its end: replay it, dump it or draw it with --png.\n"
+    "\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.\n";
 
 std::optional<std::string> processEnvironment(const char* name) {
@@ -57,9 +59,11 @@ constexpr std::uint32_t kMaxShards = 1'000'000;
 std::string parseShard(const std::string& text, Shard& shard) {
   const auto slash = text.find('/');
   if (slash == std::string::npos) return "--shard needs I/N, e.g. 0/8";
-  const cli::Parsed<std::uint64_t> count = cli::parseUnsigned(text.substr(slash + 1), 1, kMaxShards);
+  const cli::Parsed<std::uint64_t> count =
+      cli::parseUnsigned(text.substr(slash + 1), 1, kMaxShards);
   if (!count) return "--shard N: " + count.error;
-  const cli::Parsed<std::uint64_t> index = cli::parseUnsigned(text.substr(0, slash), 0, count.value - 1);
+  const cli::Parsed<std::uint64_t> index =
+      cli::parseUnsigned(text.substr(0, slash), 0, count.value - 1);
   if (!index) return "--shard I: " + index.error;
   shard = {static_cast<std::uint32_t>(index.value), static_cast<std::uint32_t>(count.value)};
   return {};
@@ -79,10 +83,12 @@ std::string shardFromEnvironment(const Environment& environment, std::uint32_t s
       }
       count = parsed.value;
     }
-    if (count == 0) return "SLURM_ARRAY_TASK_ID is set but neither SLURM_ARRAY_TASK_COUNT nor --shards";
+    if (count == 0)
+      return "SLURM_ARRAY_TASK_ID is set but neither SLURM_ARRAY_TASK_COUNT nor --shards";
     std::uint64_t first = 0;
     if (const auto minText = environment("SLURM_ARRAY_TASK_MIN")) {
-      const auto parsed = cli::parseUnsigned(*minText, 0, std::numeric_limits<std::uint32_t>::max());
+      const auto parsed =
+          cli::parseUnsigned(*minText, 0, std::numeric_limits<std::uint32_t>::max());
       if (!parsed) return "SLURM_ARRAY_TASK_MIN: " + parsed.error;
       first = parsed.value;
     }
@@ -93,7 +99,8 @@ std::string shardFromEnvironment(const Environment& environment, std::uint32_t s
   }
   if (shardsOption == 0) return {};
   const auto index = environment("JOB_COMPLETION_INDEX");
-  if (!index) return "--shards needs JOB_COMPLETION_INDEX or SLURM_ARRAY_TASK_ID to say which shard";
+  if (!index)
+    return "--shards needs JOB_COMPLETION_INDEX or SLURM_ARRAY_TASK_ID to say which shard";
   const auto parsed = cli::parseUnsigned(*index, 0, shardsOption - 1);
   if (!parsed) return "JOB_COMPLETION_INDEX: " + parsed.error;
   shard = {static_cast<std::uint32_t>(parsed.value), shardsOption};

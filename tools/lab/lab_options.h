@@ -14,7 +14,7 @@ extern const char* const kUsage;
 
 struct LabOptions {
   bool merge = false;
-  bool script = false;   // print one throw's replay script
+  bool script = false;  // print one throw's replay script
   ThrowParams scriptThrow;
   Grid grid;
   Shard shard;
@@ -22,7 +22,7 @@ struct LabOptions {
   Metric metric = Metric::kStrikeRate;
   bool metricGiven = false;
   std::string outDir;
-  std::string fontPath;  // empty: data/font.json beside the program
+  std::string fontPath;                // empty: data/font.json beside the program
   std::vector<std::string> shardDirs;  // merge only
 };
 

@@ -96,8 +96,7 @@ std::string writeWholeGrid(const std::string& dir, const SweepDescription& sweep
   const RgbaImage picture = drawHeatMap(sweep.grid, cells, sweep.metric, font);
   const std::vector<std::uint8_t> png = encodePng(picture);
   if (png.empty()) return "cannot encode the heat map as PNG";
-  if (auto e = writeFileAtomically(inDir(dir, "map.png"),
-                                   std::string(png.begin(), png.end()));
+  if (auto e = writeFileAtomically(inDir(dir, "map.png"), std::string(png.begin(), png.end()));
       !e.empty()) {
     return e;
   }
@@ -151,11 +150,12 @@ void printSummary(const SweepDescription& sweep, const std::vector<CellStats>& c
       if (right ? bin.board < 20 : bin.board > 20) side.push_back(bin);
     }
     if (const auto best = bestEntry(side, kMinBinThrows)) {
-      std::printf("best entry %s of the head pin (bins of %llu or more throws): board %d at %d "
-                  "to %d degrees, strike rate %.4f of %llu\n",
-                  right ? "right" : "left", static_cast<unsigned long long>(kMinBinThrows),
-                  best->board, best->angle, best->angle + 1, best->strikeRate(),
-                  static_cast<unsigned long long>(best->throws));
+      std::printf(
+          "best entry %s of the head pin (bins of %llu or more throws): board %d at %d "
+          "to %d degrees, strike rate %.4f of %llu\n",
+          right ? "right" : "left", static_cast<unsigned long long>(kMinBinThrows), best->board,
+          best->angle, best->angle + 1, best->strikeRate(),
+          static_cast<unsigned long long>(best->throws));
     }
   }
 }
@@ -186,14 +186,15 @@ int runSweepCommand(const LabOptions& options) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   std::uint64_t ticks = 0;
-  for (const ThrowRecord& record : records) ticks += static_cast<std::uint64_t>(record.result.ticks);
+  for (const ThrowRecord& record : records)
+    ticks += static_cast<std::uint64_t>(record.result.ticks);
 
   std::string error;
   if (sweep.shard.count == 1) {
     error = writeWholeGrid(options.outDir, sweep, records, summarise(sweep.grid, records), *font);
   } else {
-    error = writeFileAtomically(inDir(options.outDir, throwsFileName(sweep.shard)),
-                                throwsCsv(records));
+    error =
+        writeFileAtomically(inDir(options.outDir, throwsFileName(sweep.shard)), throwsCsv(records));
     if (error.empty()) {
       error = writeFileAtomically(inDir(options.outDir, sweepFileName(sweep.shard)),
                                   describeSweep(sweep));
@@ -201,11 +202,11 @@ int runSweepCommand(const LabOptions& options) {
   }
   if (!error.empty()) return fail(error);
 
-  std::printf("shard %u of %u: %llu throws in %.2f s on %d jobs: %.1f throws per second, "
-              "%.0f ticks per throw\n",
-              sweep.shard.index, sweep.shard.count, static_cast<unsigned long long>(total),
-              seconds, jobs, seconds > 0 ? total / seconds : 0.0,
-              total > 0 ? static_cast<double>(ticks) / total : 0.0);
+  std::printf(
+      "shard %u of %u: %llu throws in %.2f s on %d jobs: %.1f throws per second, "
+      "%.0f ticks per throw\n",
+      sweep.shard.index, sweep.shard.count, static_cast<unsigned long long>(total), seconds, jobs,
+      seconds > 0 ? total / seconds : 0.0, total > 0 ? static_cast<double>(ticks) / total : 0.0);
   if (sweep.shard.count == 1) printSummary(sweep, summarise(sweep.grid, records), records);
   return 0;
 }
@@ -274,28 +275,31 @@ int runMergeCommand(const LabOptions& options) {
     std::string text;
     if (auto e = readWholeFile(path, text); !e.empty()) return fail(e);
     std::vector<ThrowRecord> records;
-    if (auto e = readThrowsCsv(text, whole->grid, records); !e.empty()) return fail(path + ": " + e);
+    if (auto e = readThrowsCsv(text, whole->grid, records); !e.empty())
+      return fail(path + ": " + e);
     const Shard shard{index, count};
     if (records.size() != shard.size(whole->grid.throws())) {
       return fail(path + ": holds " + std::to_string(records.size()) + " throws, not its shard's " +
                   std::to_string(shard.size(whole->grid.throws())));
     }
     for (const ThrowRecord& record : records) {
-      if (!shard.holds(record.spec.index)) return fail(path + ": a throw of another shard");
+      if (!shard.holds(record.planned.index)) return fail(path + ": a throw of another shard");
     }
     all.insert(all.end(), records.begin(), records.end());
   }
   std::sort(all.begin(), all.end(), [](const ThrowRecord& a, const ThrowRecord& b) {
-    return a.spec.index < b.spec.index;
+    return a.planned.index < b.planned.index;
   });
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (all[i].spec.index != i) return fail("throw " + std::to_string(i) + " is missing or twice");
+    if (all[i].planned.index != i)
+      return fail("throw " + std::to_string(i) + " is missing or twice");
   }
   SweepDescription merged = *whole;
   merged.shard = {};
   if (options.metricGiven) merged.metric = options.metric;
   const std::vector<CellStats> cells = summarise(merged.grid, all);
-  if (auto e = writeWholeGrid(options.outDir, merged, all, cells, *font); !e.empty()) return fail(e);
+  if (auto e = writeWholeGrid(options.outDir, merged, all, cells, *font); !e.empty())
+    return fail(e);
   std::printf("merged %u shards: %zu throws\n", count, all.size());
   printSummary(merged, cells, all);
   return 0;
