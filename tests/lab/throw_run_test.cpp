@@ -37,6 +37,32 @@ TEST(PlaceForThrow, IsTheRackWithTheBallAtItsStartLineAndNoSidewaysSpeed) {
   EXPECT_EQ(world->ball.vx, 0.0f);
 }
 
+TEST(PlaceForThrow, IsWhereAPlayerWhoSteersAndStopsTheBallLeavesIt) {
+  // Steered from the start toward the middle, then stopped with a move back.
+  const auto state = std::make_unique<ControlState>();
+  const auto byPlayer = std::make_unique<World>();
+  startSimulation(*state, *byPlayer, 1);
+  recordMouseMotion(*state, -100);
+  for (int i = 0; i < 130; ++i) onTimerTick(*state, *byPlayer);
+  recordMouseMotion(*state, 52);
+  onTimerTick(*state, *byPlayer);
+
+  const auto placedState = std::make_unique<ControlState>();
+  const auto placed = std::make_unique<World>();
+  placeForThrow(*placedState, *placed, {byPlayer->ball.x, 0.0, 1});
+  EXPECT_EQ(placed->pins, byPlayer->pins);
+  EXPECT_EQ(placed->random, byPlayer->random);
+  EXPECT_EQ(placed->gutterRollPath, byPlayer->gutterRollPath);
+  // The ball differs only by the sideways speed the stop leaves and by its rolled attitude
+  // (drawing only).
+  BallState ball = byPlayer->ball;
+  EXPECT_LT(std::fabs(ball.vx), 0.01f);
+  EXPECT_NE(ball.vx, 0.0f);
+  ball.vx = placed->ball.vx;
+  ball.orientation = placed->ball.orientation;
+  EXPECT_EQ(ball, placed->ball);
+}
+
 // The throw on the controls by hand, as a player's input would come.
 World throwByHand(const ThrowParams& params, int ticks) {
   const auto state = std::make_unique<ControlState>();
