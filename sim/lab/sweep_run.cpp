@@ -1,5 +1,9 @@
 #include "sim/lab/sweep_run.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +13,14 @@
 namespace lanivox::lab {
 
 int defaultJobs() {
+#ifdef __linux__
+  // The cores this process may run on: a batch scheduler's share of the machine, as nproc
+  // counts them.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+    return CPU_COUNT(&allowed);
+  }
+#endif
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(cores);
 }

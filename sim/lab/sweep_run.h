@@ -15,7 +15,7 @@ struct ThrowRecord {
   ThrowResult result;
 };
 
-// Worker threads the machine runs at once (at least 1).
+// Worker threads to run by default: the cores this process may run on (at least 1).
 int defaultJobs();
 
 // Runs every throw of the grid the shard holds, on `jobs` threads, and returns them in grid

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,24 @@ TEST(Sweep, GivesTheSameThrowsOnAnyNumberOfJobsAndInShards) {
   std::sort(joined.begin(), joined.end(),
             [](const auto& a, const auto& b) { return a.planned.index < b.planned.index; });
   EXPECT_TRUE(sameResults(joined, one));
+}
+
+TEST(Sweep, RunsOnTheCoresTheProcessMayUseByDefault) {
+  cpu_set_t cores;
+  ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
+  EXPECT_EQ(defaultJobs(), CPU_COUNT(&cores));
+  // Held to one core, as a batch scheduler may hold it.
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &cores)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(defaultJobs(), 1);
+  ASSERT_EQ(sched_setaffinity(0, sizeof cores, &cores), 0);
 }
 
 TEST(Sweep, ReportsProgressUpToTheWholeShard) {

@@ -27,7 +27,7 @@ const char* const kUsage =
     "  --steer-spread D    each seed changes the steer by up to D pixels per tick (default 0)\n"
     "  --max-ticks T       a throw not over after T ticks stops there (default 30000)\n"
     "  --metric M          the map's figure: strike (strike rate, default) or pinfall (mean)\n"
-    "  --jobs J            worker threads (default: every core)\n"
+    "  --jobs J            worker threads (default: every core this process may use, as nproc)\n"
     "  --shard I/N         run only shard I (0 to N-1) of N: writes DIR/throws-shard-I-of-N.csv\n"
     "                      and DIR/sweep-shard-I-of-N.json; merge joins them\n"
     "  --shards N          N shards, this one's index from JOB_COMPLETION_INDEX; Slurm array\n"
