@@ -22,7 +22,8 @@ grep -q '^Usage: lanesim' "$out" || fail "--help has no usage line"
 [ $rc -eq 0 ] || fail "--version exited $rc"
 grep -Eq '^lanesim [0-9]+\.[0-9]+\.[0-9]+$' "$out" || fail "--version printed: $(cat "$out")"
 
-for args in "--bogus" "--windowed 12x" "--windowed 800x600 extra" "--stats=1" "--desktop --windowed"; do
+for args in "--bogus" "--windowed 12x" "--windowed 800x600 extra" "--stats=1" "--desktop --windowed" \
+            "--players 5" "--game --game-log $work/no-such-folder/games.txt"; do
   # shellcheck disable=SC2086
   "$lanesim" $args >"$out" 2>"$err"; rc=$?
   [ $rc -eq 2 ] || fail "'$args' exited $rc"
