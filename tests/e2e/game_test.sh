@@ -30,18 +30,16 @@ steer=(-80 0 -95 -40 -60 -100 30 -85)
 deliveries=0
 while [ ! -s "$run/games.txt" ]; do
   [ $deliveries -lt 21 ] || fail "no game over after 21 balls"
-  xdotool mousemove_relative -- "${steer[$(( deliveries % ${#steer[@]} ))]}" 0
-  sleep 0.05
-  xdotool click 1  # the throw
+  dx=${steer[$(( deliveries % ${#steer[@]} ))]}
   if [ $(( deliveries % 4 )) -eq 0 ]; then
+    xdotool mousemove_relative -- "$dx" 0 sleep 0.05 click 1  # steer, throw
     wait_until 10 ball_gone || fail "ball $deliveries never reached the pit"
-    xdotool click 1  # past the lane: the rack counts the ball
+    xdotool click 1 sleep 0.1  # past the lane: the rack counts the ball
   else
-    sleep 0.2
-    xdotool click 3  # the ball is by the pins: the rack counts what is down by now
+    # The ball is by the pins after 0.2 s: a right click racks, counting what is down by now.
+    xdotool mousemove_relative -- "$dx" 0 sleep 0.05 click 1 sleep 0.2 click 3 sleep 0.1
   fi
   deliveries=$(( deliveries + 1 ))
-  sleep 0.1
 done
 line=$(head -n 1 "$run/games.txt")
 log "after $deliveries balls: $line"
