@@ -30,13 +30,15 @@ export DISPLAY=":$number"
 
 mkdir -p "$work/run"
 cp -r "$build/data" "$work/run/data"
+# lanesim reads the data beside it: a copy of the program goes with the copy of the data.
+cp "$build/lanesim" "$work/run/lanesim"
 # 1024x768, 32 bits, 75 Hz
 printf '\x01\x02\x00\x00\x00\x01\x00\x00\x00\x03\x00\x00\x00' >"$work/run/KTZ.cfg"
 
 run() {  # label, lanesim's options...
   local label=$1
   shift
-  (cd "$work/run" && exec "$build/lanesim" --stats "$@") >"$work/out" 2>&1 &
+  (cd "$work/run" && exec ./lanesim --stats "$@") >"$work/out" 2>&1 &
   lanesim_pid=$!
   sleep "$seconds"
   xdotool key Escape

@@ -29,6 +29,7 @@ asan_tests=(
   tests/lab/lab_tests
   tests/process/process_tests
   tests/soak/soak_tests
+  tests/locations/locations_tests
 )
 tsan_tests=(
   tests/threads/control_state_threads_tests
