@@ -81,17 +81,23 @@ std::vector<float> laneCentres() {
   return c;
 }
 
+// Where the surfaces along a lane (deck, gutters, capping, kickbacks) are cut across: every
+// edge two surfaces share has the same corners on both, so no pixel between them is left
+// undrawn.
+constexpr std::array<float, 3> kAlongCuts = {kDeckFar, kKickbackFront, kDeckNear};
+
 void addDeck(ModelBuilder& b, float cx, bool ours) {
   const float w = kDeckHalfWidth;
-  panel(b, {cx - w, 0, kDeckNear}, {cx + w, 0, kDeckNear}, {cx + w, 0, kDeckFar}, {cx - w, 0, kDeckFar}, {0, 1, 0},
-        ours ? 2 : 1, ours ? 6 : 2, [&](const Vec3& p) {
-          return std::array<float, 2>{(p[0] - cx + w) / (2 * w), (p[2] - kDeckFar) / (kDeckNear - kDeckFar)};
-        });
+  for (std::size_t j = 0; j + 1 < kAlongCuts.size(); ++j)
+    panel(b, {cx - w, 0, kAlongCuts[j + 1]}, {cx + w, 0, kAlongCuts[j + 1]}, {cx + w, 0, kAlongCuts[j]},
+          {cx - w, 0, kAlongCuts[j]}, {0, 1, 0}, ours ? 2 : 1, 1, [&](const Vec3& p) {
+            return std::array<float, 2>{(p[0] - cx + w) / (2 * w), (p[2] - kDeckFar) / (kDeckNear - kDeckFar)};
+          });
 }
 
 void addGutters(ModelBuilder& b, float cx, bool ours) {
   const int around = ours ? 16 : 6;
-  const int along = ours ? 4 : 2;
+  const int along = int(kAlongCuts.size()) - 1;
   for (float side : {1.0f, -1.0f})
     for (int i = 0; i < around; ++i)
       for (int j = 0; j < along; ++j) {
@@ -99,7 +105,7 @@ void addGutters(ModelBuilder& b, float cx, bool ours) {
           const float alpha = std::numbers::pi_v<float> * float(ia) / float(around);
           const float dx = -kGutterHalfWidth * std::cos(alpha);  // -4.5 at the deck edge
           const float y = -kGutterDepth * std::sin(alpha);
-          const float z = kDeckFar + (kDeckNear - kDeckFar) * float(ja) / float(along);
+          const float z = kAlongCuts[std::size_t(ja)];
           const Vec3 n = gutterNormal(dx, y);
           return Corner{{cx + side * (kGutterCentre + dx), y, z}, towardViewer({side * n[0], n[1], 0.0f}),
                         float(ia) / float(around), z / 12.0f};
@@ -112,7 +118,7 @@ void addGutters(ModelBuilder& b, float cx, bool ours) {
 // block beside the pin decks and pits, up to the masking unit.
 void addCapping(ModelBuilder& b, float x0) {
   const float x1 = x0 + kDivisionWidth;
-  panel(b, {x0, 0, kDeckNear}, {x1, 0, kDeckNear}, {x1, 0, kKickbackFront}, {x0, 0, kKickbackFront}, {0, 1, 0}, 1, 8,
+  panel(b, {x0, 0, kDeckNear}, {x1, 0, kDeckNear}, {x1, 0, kKickbackFront}, {x0, 0, kKickbackFront}, {0, 1, 0}, 1, 1,
         flatUv);
 }
 
@@ -120,22 +126,24 @@ void addKickback(ModelBuilder& b, float x0) {
   const float x1 = x0 + kDivisionWidth;
   const float top = kMaskingBottom;
   for (const auto& [x, facing] : {std::pair{x0, -1.0f}, std::pair{x1, 1.0f}}) {
-    // Beside the pin deck from the deck up; beside the pit from the pit floor up.
-    panel(b, {x, 0, kKickbackFront}, {x, 0, kDeckFar}, {x, top, kDeckFar}, {x, top, kKickbackFront}, {facing, 0, 0}, 1, 2,
+    // Beside the pin deck and the pit from the deck up, and beside the pit below the deck.
+    panel(b, {x, 0, kKickbackFront}, {x, 0, kDeckFar}, {x, top, kDeckFar}, {x, top, kKickbackFront}, {facing, 0, 0}, 1, 1,
           wallUv);
-    panel(b, {x, kPitFloor, kDeckFar}, {x, kPitFloor, kPitBack}, {x, top, kPitBack}, {x, top, kDeckFar}, {facing, 0, 0},
-          1, 3, wallUv);
+    panel(b, {x, 0, kDeckFar}, {x, 0, kPitBack}, {x, top, kPitBack}, {x, top, kDeckFar}, {facing, 0, 0}, 1, 1, wallUv);
+    panel(b, {x, kPitFloor, kDeckFar}, {x, kPitFloor, kPitBack}, {x, 0, kPitBack}, {x, 0, kDeckFar}, {facing, 0, 0}, 1,
+          1, wallUv);
   }
   panel(b, {x0, 0, kKickbackFront}, {x1, 0, kKickbackFront}, {x1, top, kKickbackFront}, {x0, top, kKickbackFront},
-        {0, 0, 1}, 1, 2, wallUv);
-  panel(b, {x0, top, kKickbackFront}, {x1, top, kKickbackFront}, {x1, top, kMaskingFront}, {x0, top, kMaskingFront},
-        {0, 1, 0}, 1, 1, flatUv);
+        {0, 0, 1}, 1, 1, wallUv);
+  panel(b, {x0, top, kKickbackFront}, {x1, top, kKickbackFront}, {x1, top, kDeckFar}, {x0, top, kDeckFar}, {0, 1, 0}, 1,
+        1, flatUv);
+  panel(b, {x0, top, kDeckFar}, {x1, top, kDeckFar}, {x1, top, kMaskingFront}, {x0, top, kMaskingFront}, {0, 1, 0}, 1, 1,
+        flatUv);
 }
 
 void addPit(ModelBuilder& b, float cx, bool ours) {
   panel(b, {cx - kPitSide, kPitFloor, kDeckFar}, {cx + kPitSide, kPitFloor, kDeckFar},
-        {cx + kPitSide, kPitFloor, kPitBack}, {cx - kPitSide, kPitFloor, kPitBack}, {0, 1, 0}, ours ? 6 : 1, ours ? 2 : 1,
-        flatUv);
+        {cx + kPitSide, kPitFloor, kPitBack}, {cx - kPitSide, kPitFloor, kPitBack}, {0, 1, 0}, ours ? 6 : 1, 1, flatUv);
 }
 
 void addBelt(ModelBuilder& b, float cx) {
