@@ -98,15 +98,28 @@ TEST_F(GameMode, RightClickAndEnterBeforeAThrowStandTheSamePins) {
 }
 
 TEST_F(GameMode, ARackWhileTheBallStillRollsEndsTheDelivery) {
-  world.ball.x = 0.0f;
-  click(MouseButton::kLeft);
-  ticks(10);  // rolling, not yet at the head pin
-  click(MouseButton::kRight);
-  ticks(1);
-  EXPECT_EQ(session.game().sheet(0).rolls(), (std::vector<int>{0}));
-  EXPECT_EQ(session.game().currentSheet().ball(), 1);
-  EXPECT_TRUE(game::standingPins(world).full());
-  EXPECT_FALSE(session.view(state.tickCount).last.shot.has_value()) << "it never reached the pins";
+  // Right click and Enter alike: the delivery ends there, with what is down by then.
+  for (const bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter" : "right click");
+    session.startGame(world, true);
+    world.ball.x = 0.0f;
+    click(MouseButton::kLeft);
+    ticks(10);  // rolling, not yet at the head pin
+    if (enter) {
+      hold(vk::kEnter);
+      ticks(1);
+      letGo(vk::kEnter);
+    } else {
+      click(MouseButton::kRight);
+      ticks(1);
+    }
+    EXPECT_EQ(session.game().sheet(0).rolls(), (std::vector<int>{0}));
+    EXPECT_EQ(session.game().currentSheet().ball(), 1);
+    EXPECT_TRUE(game::standingPins(world).full());
+    EXPECT_EQ(world.ball.z, 20) << "the ball back at its start for the second ball";
+    EXPECT_FALSE(session.view(state.tickCount).last.shot.has_value()) << "it never reached the pins";
+    ticks(1);
+  }
 }
 
 TEST_F(GameMode, AfterTheLastBallALeftClickStartsANewGameAndThrowsNothing) {

@@ -2,7 +2,10 @@
 // sheet for the pinfall the dumps' pins show.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -87,6 +90,26 @@ TEST(ReplayGame, AWholeGameScoresThePinfallItsDumpsShow) {
   // The script was made to show the marks that matter.
   const std::string all = sheet["sheets"][0]["frames"].dump();
   for (const char* mark : {"\"X\"", "\"/\"", "\"-\"", "\"("}) EXPECT_NE(all.find(mark), std::string::npos) << mark;
+}
+
+std::vector<json> dumpsOfScript(const std::string& name, const std::string& script) {
+  const std::string path = ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".replay";
+  std::ofstream(path) << script;
+  std::vector<json> dumps = dumpsOf(path);
+  std::remove(path.c_str());
+  return dumps;
+}
+
+TEST(ReplayGame, TheGKeySwitchesGameModeAsInLanesim) {
+  const std::vector<json> dumps = dumpsOfScript(
+      "g-key", "dump\npress g\ntick 1\nrelease g\ntick 1\ndump\npress g\ntick 1\nrelease g\ndump\n");
+  ASSERT_EQ(dumps.size(), 3u);
+  EXPECT_FALSE(dumps[0].contains("game"));
+  ASSERT_TRUE(dumps[1].contains("game"));
+  EXPECT_EQ(dumps[1]["game"]["players"], 1);
+  EXPECT_EQ(dumps[1]["game"]["currentFrame"], 1);
+  EXPECT_TRUE(dumps[1]["game"]["last"].is_null());
+  EXPECT_FALSE(dumps[2].contains("game")) << "G again: off";
 }
 
 TEST(ReplayGame, NoGameCommandNoGameKey) {
