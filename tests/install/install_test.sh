@@ -53,6 +53,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$app_id.desktop" | 
 window_line=$(sed -n '/^\[Desktop Action windowed\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/$app_id.desktop")
 [ "$exec_line" = "lanesim --user-folder" ] || fail "launcher Exec is '$exec_line'"
 [ -n "$window_line" ] || fail "no windowed action"
+grep -qx 'Exec=lanesim --user-folder --desktop' "$prefix/share/applications/$app_id.desktop" || fail "no desktop-mode action"
 mkdir -p "$work/xdg1/lanivox"
 python3 -c 'import struct,sys; sys.stdout.buffer.write(struct.pack("<Biii", 1, 2, 1, 7))' >"$work/xdg1/lanivox/KTZ.cfg"
 play() {  # XDG_CONFIG_HOME, then the command line
