@@ -83,9 +83,9 @@ Colour sample(float u, float v) {
     // A highlight where the surface faces halfway between the light and the eye.
     const float hx = -0.45f * 0.5f, hy = -0.5f * 0.5f, hz = (0.74f + 1) * 0.5f;
     const float hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const float spec = std::pow(std::max(0.0f, (bx * hx + by * hy + bz * hz) / hn), 40.0f);
-    c = {std::min(1.0f, 0.16f * light + spec), std::min(1.0f, 0.24f * light + spec),
-         std::min(1.0f, 0.62f * light + spec), 1};
+    const float shine = std::pow(std::max(0.0f, (bx * hx + by * hy + bz * hz) / hn), 40.0f);
+    c = {std::min(1.0f, 0.16f * light + shine), std::min(1.0f, 0.24f * light + shine),
+         std::min(1.0f, 0.62f * light + shine), 1};
     // Three finger holes.
     constexpr std::array<std::array<float, 3>, 3> kHoles{{{-0.2f, -0.48f, 0.12f}, {0.14f, -0.5f, 0.12f}, {-0.05f, -0.1f, 0.14f}}};
     for (const auto& [hx0, hy0, hr] : kHoles) {

@@ -20,7 +20,7 @@ enum class Value { kNone, kOptional, kRequired };
 
 // One option: its name, its value's placeholder, the line --help shows, and what it sets.
 // `apply` returns an empty string, or what is wrong with the value.
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;
   Value value;
   std::string_view placeholder;
@@ -37,7 +37,7 @@ std::string chooseDisplay(LanesimOptions& options, DisplayKind kind) {
 }
 
 const std::array kOptions{
-    OptionSpec{"--windowed", Value::kOptional, "WxH",
+    OptionEntry{"--windowed", Value::kOptional, "WxH",
                "play in a resizable window (1024x768 unless given), no mode switch",
                [](LanesimOptions& o, std::optional<std::string_view> value) -> std::string {
                  if (value) {
@@ -47,22 +47,22 @@ const std::array kOptions{
                  }
                  return chooseDisplay(o, DisplayKind::kWindowed);
                }},
-    OptionSpec{"--desktop", Value::kNone, "",
+    OptionEntry{"--desktop", Value::kNone, "",
                "play full screen at the desktop's own mode, with no mode switch",
                [](LanesimOptions& o, std::optional<std::string_view>) { return chooseDisplay(o, DisplayKind::kDesktop); }},
-    OptionSpec{"--stats", Value::kNone, "",
+    OptionEntry{"--stats", Value::kNone, "",
                "on exit, print the ticks' lateness and the frame rate",
                [](LanesimOptions& o, std::optional<std::string_view>) -> std::string {
                  o.stats = true;
                  return {};
                }},
-    OptionSpec{"--game", Value::kNone, "",
+    OptionEntry{"--game", Value::kNone, "",
                "start in game mode: ten frames, scored, with a score sheet (G switches it)",
                [](LanesimOptions& o, std::optional<std::string_view>) -> std::string {
                  o.game = true;
                  return {};
                }},
-    OptionSpec{"--players", Value::kRequired, "N",
+    OptionEntry{"--players", Value::kRequired, "N",
                "1 to 4 players take turns in every game (default 1)",
                [](LanesimOptions& o, std::optional<std::string_view> value) -> std::string {
                  const cli::Parsed<std::int64_t> players = cli::parseInteger(*value, 1, 4);
@@ -70,14 +70,14 @@ const std::array kOptions{
                  o.players = static_cast<int>(players.value);
                  return {};
                }},
-    OptionSpec{"--game-log", Value::kRequired, "FILE",
+    OptionEntry{"--game-log", Value::kRequired, "FILE",
                "append a line with the pinfall and totals of each finished game to FILE",
                [](LanesimOptions& o, std::optional<std::string_view> value) -> std::string {
                  if (value->empty()) return "--game-log needs a file name";
                  o.gameLog = std::string(*value);
                  return {};
                }},
-    OptionSpec{"--user-folder", Value::kNone, "",
+    OptionEntry{"--user-folder", Value::kNone, "",
                "play in $XDG_CONFIG_HOME/lanivox (made when missing), where KTZ.cfg is kept",
                [](LanesimOptions& o, std::optional<std::string_view>) -> std::string {
                  o.userFolder = true;
@@ -85,9 +85,9 @@ const std::array kOptions{
                }},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+const OptionEntry* findOption(std::string_view name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
@@ -117,21 +117,21 @@ ParsedOptions parseLanesimOptions(int argc, const char* const* argv) {
 
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
-    const OptionSpec* spec = findOption(name);
-    if (spec == nullptr) return failure("unknown option " + quoted(name));
+    const OptionEntry* entry = findOption(name);
+    if (entry == nullptr) return failure("unknown option " + quoted(name));
 
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) {
-      if (spec->value == Value::kNone) return failure(std::string(spec->name) + " takes no value");
+      if (entry->value == Value::kNone) return failure(std::string(entry->name) + " takes no value");
       value = arg.substr(equals + 1);
-    } else if (spec->value != Value::kNone && i + 1 < argc &&
-               (spec->value == Value::kRequired || !std::string_view(argv[i + 1]).starts_with("-"))) {
+    } else if (entry->value != Value::kNone && i + 1 < argc &&
+               (entry->value == Value::kRequired || !std::string_view(argv[i + 1]).starts_with("-"))) {
       // lanesim takes no plain arguments, so a word after an option with a value is its value.
       value = argv[++i];
-    } else if (spec->value == Value::kRequired) {
-      return failure(std::string(spec->name) + " needs a value (" + std::string(spec->placeholder) + ")");
+    } else if (entry->value == Value::kRequired) {
+      return failure(std::string(entry->name) + " needs a value (" + std::string(entry->placeholder) + ")");
     }
-    std::string problem = spec->apply(parsed.options, value);
+    std::string problem = entry->apply(parsed.options, value);
     if (!problem.empty()) return failure(std::move(problem));
   }
   return parsed;
@@ -146,12 +146,12 @@ std::string lanesimUsage() {
       "the program, or from the installed share/lanivox/data.\n"
       "\n"
       "Options:\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string left = "  " + std::string(spec.name);
-    if (spec.value == Value::kOptional) left += " [" + std::string(spec.placeholder) + "]";
-    if (spec.value == Value::kRequired) left += " " + std::string(spec.placeholder);
+  for (const OptionEntry& entry : kOptions) {
+    std::string left = "  " + std::string(entry.name);
+    if (entry.value == Value::kOptional) left += " [" + std::string(entry.placeholder) + "]";
+    if (entry.value == Value::kRequired) left += " " + std::string(entry.placeholder);
     left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
-    text += left + std::string(spec.help) + "\n";
+    text += left + std::string(entry.help) + "\n";
   }
   text +=
       "  --help              print this help and exit\n"
