@@ -298,7 +298,9 @@ PlainModel lane() {
   for (const ProfilePoint& p : profile) widest = std::max(widest, p.r);
   for (float cx : centres)
     if (hasRack(cx))
-      for (const auto& [x, z] : kRackSpots) {
+      for (const auto& spot : kRackSpots) {
+        // Plain names, not a structured binding: the lambda below captures them.
+        const float x = spot[0], z = spot[1];
         const int n = 12;
         for (int j = 0; j < n; ++j) {
           auto at = [&](int k) {
