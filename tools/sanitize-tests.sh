@@ -21,6 +21,7 @@ asan_tests=(
   tests/hud/hud_tests
   tests/app/app_core_tests
   tests/replay/replay_tests
+  tests/script/script_tests
   tests/model/model_format_tests
   tests/faults/ktz_cfg_faults_tests
   tests/tools/tool_command_line_tests

@@ -27,6 +27,7 @@ inline constexpr int kG = 0x47;
 inline constexpr int kDigit0 = 0x30;  // 0x30 to 0x39: the digit keys of the main row
 inline constexpr int kP = 0x50;
 inline constexpr int kF1 = 0x70;
+inline constexpr int kR = 0x52;
 }  // namespace vk
 
 inline constexpr int kKeyCount = 256;

@@ -4,7 +4,7 @@
 
 #include "tests/fuzz/fuzz_inputs.h"
 #include "tools/replay/replay_runner.h"
-#include "tools/replay/replay_script.h"
+#include "sim/script/replay_script.h"
 
 namespace lanivox::fuzz {
 

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "tools/replay/replay_runner.h"
-#include "tools/replay/replay_script.h"
+#include "sim/script/replay_script.h"
+#include "sim/script/script_writer.h"
+#include "sim/script/world_hash.h"
 
 namespace lanivox::replay {
 namespace {
@@ -138,6 +140,47 @@ TEST(ReplayRun, StartUpRunsEvenForAnEmptyScriptAndStdinWorks) {
   EXPECT_EQ(world["cameraPitch"], 45.0);
   EXPECT_EQ(world["ball"]["z"], 20.0);
   EXPECT_EQ(world["pinsDown"], 0);
+}
+
+// The hash a verify checks, as the runner computes it at the end of `script`.
+std::string hashAtEnd(const std::string& script) {
+  std::istringstream in(script);
+  const ParseResult parsed = parseScript(in);
+  EXPECT_TRUE(parsed.ok) << parsed.error;
+  std::ostringstream out;
+  ReplayRunner runner(out);
+  EXPECT_TRUE(runner.run(parsed.script)) << runner.error();
+  return hashText(worldHash(runner.state(), runner.world(), runner.gameView()));
+}
+
+TEST(ReplayRun, VerifyPassesOnTheSameWorldAndStopsTheRunOnAnother) {
+  // A game, a throw and a second ball: ball, pins and sheet all count.
+  const std::string script = "seed 9\ngame 2\nmouse -40\ntick 5\nclick left\ntick 3000\nclick right\ntick 10\n";
+  const std::string hash = hashAtEnd(script);
+  const ProgramResult pass = runProgram("", script + "verify " + hash + "\ndump\n");
+  EXPECT_EQ(pass.status, 0) << pass.out;
+  EXPECT_EQ(pass.out.find("verify"), std::string::npos);
+  EXPECT_EQ(json::parse(pass.out)["game"]["players"], 2);
+
+  struct Case {
+    const char* why;
+    std::string script;
+  } cases[] = {
+      {"one tick more", script + "tick 1\n"},
+      {"another seed", "seed 10" + script.substr(6)},
+      {"one pixel less", "seed 9\ngame 2\nmouse -39" + script.substr(std::string("seed 9\ngame 2\nmouse -40").size())},
+      {"no game", "seed 9\n" + script.substr(14)},
+  };
+  for (const Case& c : cases) {
+    const int verifyLine = static_cast<int>(std::count(c.script.begin(), c.script.end(), '\n')) + 1;
+    const ProgramResult fail = runProgram("", c.script + "verify " + hash + "\ndump\n");
+    EXPECT_EQ(fail.status, 1) << c.why;
+    // Nothing after the failed verify runs: no dump.
+    EXPECT_EQ(fail.out, "lanesim-replay: <stdin>: line " + std::to_string(verifyLine) +
+                            ": verify failed: the world's hash here is " + hashAtEnd(c.script) +
+                            ", the script expects " + hash + "\n")
+        << c.why;
+  }
 }
 
 TEST(ReplayRun, BadScriptPrintsOnlyTheErrorAndFails) {

@@ -1,4 +1,4 @@
-#include "tools/replay/replay_script.h"
+#include "sim/script/replay_script.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST(ReplayScript, BadLinesAreNamedByNumber) {
       {"seed -1\n", "line 1: seed needs an unsigned 32-bit number"},
       {"seed 4294967296\n", "line 1: seed needs an unsigned 32-bit number"},
       {"\n\njump 3\n", "line 3: unknown command 'jump'"},
-      {"press shift\n", "line 1: press needs a key: escape enter up down add subtract c g 0-9"},
-      {"release\n", "line 1: release needs a key: escape enter up down add subtract c g 0-9"},
+      {"press shift\n", "line 1: press needs a key: escape enter up down add subtract c g r 0-9"},
+      {"release\n", "line 1: release needs a key: escape enter up down add subtract c g r 0-9"},
       {"click middle\n", "line 1: click needs left or right"},
       {"tick -5\n", "line 1: tick needs a count from 0 to 1000000000000"},
       {"tick 10x\n", "line 1: tick needs a count from 0 to 1000000000000"},
@@ -65,6 +65,12 @@ TEST(ReplayScript, BadLinesAreNamedByNumber) {
       {"place nan\n", "line 1: place needs an x from -21 to 21"},
       {"place +3\n", "line 1: place needs an x from -21 to 21"},
       {"place\n", "line 1: place needs an x from -21 to 21"},
+      {"verify 12345\n", "line 1: verify needs a hash of 16 hexadecimal digits"},
+      {"verify 0123456789abcdeg\n", "line 1: verify needs a hash of 16 hexadecimal digits"},
+      {"verify -123456789abcdef\n", "line 1: verify needs a hash of 16 hexadecimal digits"},
+      {"players 5\n", "line 1: players needs a number of players from 1 to 4"},
+      {"tick 1\nplayers 2\n", "line 2: players must come before the first tick"},
+      {"game 2\nplayers 2\n", "line 2: players must come before game"},
   };
   for (const Case& c : cases) {
     const ParseResult result = parse(c.text);

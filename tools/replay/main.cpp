@@ -15,7 +15,7 @@
 
 #include "cli/arguments.h"
 #include "tools/replay/replay_runner.h"
-#include "tools/replay/replay_script.h"
+#include "sim/script/replay_script.h"
 #include "tools/replay/scene_pictures.h"
 #include "tools/replay/script_source.h"
 
@@ -30,8 +30,8 @@ constexpr const char* kUsage =
     "              the current folder and an X display)\n"
     "  --help      this text\n"
     "  --version   the version\n"
-    "Exit status: 0 done, 1 the script or the pictures failed, or standard output could not be\n"
-    "written, 2 a bad command line.\n";
+    "Exit status: 0 done, 1 the script or the pictures failed, a verify found another world, or\n"
+    "standard output could not be written, 2 a bad command line.\n";
 
 struct Options {
   bool pictures = false;
@@ -98,12 +98,16 @@ int main(int argc, char** argv) {
     });
   }
   errno = 0;
-  runner.run(parsed.script);
+  const bool verified = runner.run(parsed.script);
   std::cout.flush();
   if (!std::cout) {
     const int error = errno;
     std::cerr << kProgram << ": cannot write to standard output" << (error != 0 ? ": " : "")
               << (error != 0 ? std::strerror(error) : "") << "\n";
+    return 1;
+  }
+  if (!verified) {
+    std::cerr << kProgram << ": " << scriptName << ": " << runner.error() << "\n";
     return 1;
   }
   if (!pictureError.empty()) {

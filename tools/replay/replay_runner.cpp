@@ -2,6 +2,8 @@
 
 #include "sim/app/input_recording.h"
 #include "sim/app/timer_tick.h"
+#include "sim/script/script_writer.h"
+#include "sim/script/world_hash.h"
 #include "tools/replay/world_json.h"
 
 namespace lanivox::replay {
@@ -20,13 +22,14 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 ReplayRunner::ReplayRunner(std::ostream& out)
     : out_(out), state_(std::make_unique<ControlState>()), world_(std::make_unique<World>()) {}
 
-void ReplayRunner::run(const Script& script) {
+bool ReplayRunner::run(const Script& script) {
   for (const Line& line : script.lines) {
     // Output that can no longer be written ends the run: nothing after it would be seen.
-    if (!out_) break;
-    execute(line.command);
+    if (!out_ || !error_.empty()) break;
+    execute(line);
   }
   finish();
+  return error_.empty();
 }
 
 void ReplayRunner::finish() { startIfNeeded(); }
@@ -38,7 +41,8 @@ void ReplayRunner::startIfNeeded() {
   started_ = true;
 }
 
-void ReplayRunner::execute(const Command& command) {
+void ReplayRunner::execute(const Line& line) {
+  const Command& command = line.command;
   if (const Seed* seed = std::get_if<Seed>(&command)) {
     seed_ = seed->value;
     return;
@@ -60,6 +64,14 @@ void ReplayRunner::execute(const Command& command) {
                  [&](const GameMode& g) {
                    game_ = GameSession(g.players);
                    game_.startGame(*world_, false);
+                 },
+                 [&](const Players& p) { game_ = GameSession(p.count); },
+                 [&](const Verify& v) {
+                   const std::uint64_t hash = worldHash(*state_, *world_, game_.view(state_->tickCount));
+                   if (hash != v.hash) {
+                     error_ = "line " + std::to_string(line.number) + ": verify failed: the world's hash here is " +
+                              hashText(hash) + ", the script expects " + hashText(v.hash);
+                   }
                  },
                  [&](const Place& p) {
                    world_->ball.x = p.x;

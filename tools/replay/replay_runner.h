@@ -4,11 +4,12 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "sim/app/control_state.h"
 #include "sim/app/game_session.h"
 #include "sim/physics/world.h"
-#include "tools/replay/replay_script.h"
+#include "sim/script/replay_script.h"
 
 namespace lanivox::replay {
 
@@ -21,8 +22,11 @@ class ReplayRunner {
   using DumpHook = std::function<void(int dumpNumber, const ControlState&, const World&)>;
   void onDump(DumpHook hook) { dumpHook_ = std::move(hook); }
 
-  // Runs the commands in order; stops early once `out` has failed (a full disk, a closed pipe).
-  void run(const Script& script);
+  // Runs the commands in order; stops early once `out` has failed (a full disk, a closed pipe)
+  // or a verify has failed. Returns false when a verify failed (error() says where).
+  bool run(const Script& script);
+  // Empty, or "line N: verify failed: ..." for the verify that stopped the run.
+  const std::string& error() const { return error_; }
 
   // Start-up runs at the first command that is not a seed, or at the end of the script.
   void finish();
@@ -34,7 +38,7 @@ class ReplayRunner {
 
  private:
   void startIfNeeded();
-  void execute(const Command& command);
+  void execute(const Line& line);
 
   std::ostream& out_;
   std::unique_ptr<ControlState> state_;
@@ -42,6 +46,7 @@ class ReplayRunner {
   GameSession game_;  // its G key works as in lanesim; a game command starts a game
   DumpHook dumpHook_;
   int dumps_ = 0;
+  std::string error_;
   std::uint32_t seed_ = 0;
   bool started_ = false;
 };

@@ -4,12 +4,16 @@
 //   seed N           unsigned 32-bit; only before any other command (default 0)
 //   mouse DX         the cursor moves DX pixels right (negative: left)
 //   game N           game mode for N players (1 to 4); once, before the first tick
-//   press KEY        KEY: escape enter up down add subtract c g 0..9
+//   players N        the players (1 to 4) of the games G starts; before game and the first
+//                    tick
+//   press KEY        KEY: escape enter up down add subtract c g r 0..9
 //   release KEY
 //   click left|right a whole press and release
 //   place X          the ball at x = X (-21 to 21) with no sideways speed
 //   tick N           N timer ticks
 //   dump             the world as one JSON line
+//   verify HASH      the world's hash (16 hex digits, world_hash.h) must be HASH here, or the
+//                    run fails
 #pragma once
 
 #include <cstdint>
@@ -46,8 +50,14 @@ struct GameMode {
 struct Place {
   float x;
 };
+struct Players {
+  int count;
+};
+struct Verify {
+  std::uint64_t hash;
+};
 
-using Command = std::variant<Seed, Mouse, Press, Release, Click, Tick, Dump, GameMode, Place>;
+using Command = std::variant<Seed, Mouse, Press, Release, Click, Tick, Dump, GameMode, Place, Players, Verify>;
 
 struct Line {
   std::uint64_t number;  // 1-based line of the script

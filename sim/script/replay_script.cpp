@@ -1,4 +1,4 @@
-#include "tools/replay/replay_script.h"
+#include "sim/script/replay_script.h"
 
 #include <charconv>
 #include <limits>
@@ -22,6 +22,13 @@ bool parseInteger(const std::string& text, Int& value) {
   return error == std::errc() && end == last;
 }
 
+bool parseHex(const std::string& text, std::uint64_t& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [end, error] = std::from_chars(first, last, value, 16);
+  return error == std::errc() && end == last;
+}
+
 // A decimal number read straight to the nearest float, as to_chars writes them.
 bool parseNumber(const std::string& text, float& value) {
   const char* first = text.data();
@@ -37,7 +44,7 @@ bool parseKey(const std::string& name, int& virtualKey) {
     int code;
   } kKeys[] = {{"escape", vk::kEscape}, {"enter", vk::kEnter},       {"up", vk::kUp},
                {"down", vk::kDown},     {"add", vk::kAdd},           {"subtract", vk::kSubtract},
-               {"c", vk::kC},           {"g", vk::kG}};
+               {"c", vk::kC},           {"g", vk::kG},               {"r", vk::kR}};
   for (const auto& key : kKeys) {
     if (name == key.name) {
       virtualKey = key.code;
@@ -69,7 +76,7 @@ std::string parseCommand(const std::vector<std::string>& words, Command& command
   } else if (verb == "press" || verb == "release") {
     int key;
     if (!needs(1) || !parseKey(words[1], key)) {
-      return verb + " needs a key: escape enter up down add subtract c g 0-9";
+      return verb + " needs a key: escape enter up down add subtract c g r 0-9";
     }
     if (verb == "press") command = Press{key};
     else command = Release{key};
@@ -96,6 +103,18 @@ std::string parseCommand(const std::vector<std::string>& words, Command& command
       return "game needs a number of players from 1 to 4";
     }
     command = GameMode{players};
+  } else if (verb == "players") {
+    int players;
+    if (!needs(1) || !parseInteger(words[1], players) || players < 1 || players > 4) {
+      return "players needs a number of players from 1 to 4";
+    }
+    command = Players{players};
+  } else if (verb == "verify") {
+    std::uint64_t hash;
+    if (!needs(1) || words[1].size() != 16 || !parseHex(words[1], hash)) {
+      return "verify needs a hash of 16 hexadecimal digits";
+    }
+    command = Verify{hash};
   } else {
     return "unknown command '" + verb + "'";
   }
@@ -149,6 +168,10 @@ ParseResult parseScript(std::istream& in) {
     std::string error = parseCommand(words, command);
     if (error.empty() && std::holds_alternative<Seed>(command) && started) {
       error = "seed must come before any other command";
+    }
+    if (error.empty() && std::holds_alternative<Players>(command)) {
+      if (ticked) error = "players must come before the first tick";
+      else if (game) error = "players must come before game";
     }
     if (error.empty() && std::holds_alternative<GameMode>(command)) {
       if (game) error = "game given twice";
