@@ -22,6 +22,7 @@ asan_tests=(
   tests/app/app_core_tests
   tests/replay/replay_tests
   tests/script/script_tests
+  tests/recording/recording_tests
   tests/model/model_format_tests
   tests/faults/ktz_cfg_faults_tests
   tests/tools/tool_command_line_tests
@@ -34,6 +35,7 @@ asan_tests=(
 )
 tsan_tests=(
   tests/threads/control_state_threads_tests
+  tests/recording/recording_tests
   tests/shell/shell_tests
   tests/lab/lab_tests
 )

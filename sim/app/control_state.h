@@ -13,6 +13,7 @@
 namespace lanivox {
 
 class GameHooks;
+class TickInputs;
 
 // Windows virtual-key codes, the indices of keyDown.
 namespace vk {
@@ -73,14 +74,20 @@ struct ControlState {
   std::int16_t downRepeat = 0;
   std::int32_t tickCount = 0;  // wraps to negative after 2^31 ticks
   GameHooks* game = nullptr;   // a game played around the simulation, or none
+  TickInputs* inputTap = nullptr;  // told every read of the input while set (tick_inputs.h)
 };
+
+// Tells `inputs` what the tick read of a key (tick_inputs.cpp).
+void noteKeyRead(TickInputs& inputs, int virtualKey, bool down);
 
 // The tick's view of a key: down now, or pressed since the tick last read it. Read each key
 // once a tick: the reading takes the press.
 inline bool keyDownThisTick(ControlState& state, int virtualKey) {
   // Always taken, also while the key is down: a press left standing would count again later.
   const bool pressed = state.keyPressed[virtualKey].exchange(0, std::memory_order_relaxed) != 0;
-  return pressed || state.keyDown[virtualKey].load(std::memory_order_relaxed) == 1;
+  const bool down = pressed || state.keyDown[virtualKey].load(std::memory_order_relaxed) == 1;
+  if (state.inputTap != nullptr) noteKeyRead(*state.inputTap, virtualKey, down);
+  return down;
 }
 
 }  // namespace lanivox

@@ -1,6 +1,7 @@
 #include "sim/app/controls.h"
 
 #include "sim/app/game_hooks.h"
+#include "sim/app/tick_inputs.h"
 #include "sim/physics/rack.h"
 
 namespace lanivox {
@@ -19,6 +20,7 @@ bool isStepTick(const ControlState& state, std::int16_t divisor) {
 void steerWithMouse(ControlState& state, World& world) {
   // Reading the cursor's offset puts it back home.
   const std::int32_t offset = state.cursorOffsetX.exchange(0, kRelaxed);
+  if (state.inputTap != nullptr) state.inputTap->cursorTaken(offset);
   if (world.ball.phase == 0) {
     // (320 - x) for a cursor at x = 320 + offset; left of home steers toward negative x.
     world.ball.vx += -static_cast<double>(offset) * 0.15 * 0.025;
@@ -108,6 +110,7 @@ void applyControls(ControlState& state, World& world) {
   advanceRepeat(state.downRepeat);
 
   if (state.leftClickPending.exchange(0, kRelaxed) != 0) {
+    if (state.inputTap != nullptr) state.inputTap->clickTaken(true);
     if (state.game != nullptr && state.game->takeLeftClick(state, world)) {
       // the game's own use of the click
     } else if (world.ball.z < -20) {
@@ -116,7 +119,10 @@ void applyControls(ControlState& state, World& world) {
       world.ball.vz = 0.4f;
     }
   }
-  if (state.rightClickPending.exchange(0, kRelaxed) != 0) rerack(state, world, 1);
+  if (state.rightClickPending.exchange(0, kRelaxed) != 0) {
+    if (state.inputTap != nullptr) state.inputTap->clickTaken(false);
+    rerack(state, world, 1);
+  }
 }
 
 }  // namespace lanivox

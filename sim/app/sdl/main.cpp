@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/arguments.h"
 #include "sim/app/control_state.h"
 #include "sim/app/game_session.h"
 #include "sim/app/pause_and_help.h"
@@ -28,7 +29,10 @@
 #include "sim/app/shell/run_stats.h"
 #include "sim/app/shell/snapshot_buffer.h"
 #include "sim/app/shell/tick_thread.h"
+#include "sim/app/tick_inputs.h"
 #include "sim/app/timer_tick.h"
+#include "sim/recording/session_recorder.h"
+#include "sim/script/world_hash.h"
 #include "sim/model/format/data_folder.h"
 #include "sim/hud/describe_hud.h"
 #include "sim/hud/gl/hud_overlay.h"
@@ -60,7 +64,41 @@ class SdlDisplayPlatform : public DisplayPlatform {
   std::string configProgram_;
 };
 
+// The recording's first lines: the program, when it started (UTC) and the display it played on.
+std::string recordingHeader(const LanesimOptions& options, const DisplayWindow& display) {
+  char date[32] = "?";
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  if (gmtime_r(&now, &utc) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(display.window, &width, &height);
+  std::string mode = std::to_string(width) + "x" + std::to_string(height);
+  SDL_DisplayMode shown{};
+  if (options.display != DisplayKind::kWindowed && SDL_GetWindowDisplayMode(display.window, &shown) == 0 &&
+      shown.refresh_rate > 0) {
+    mode += " at " + std::to_string(shown.refresh_rate) + " Hz";
+  }
+  const char* kind = options.display == DisplayKind::kWindowed  ? "a window of "
+                     : options.display == DisplayKind::kDesktop ? "full screen at the desktop's mode, "
+                                                                : "full screen in the switched mode ";
+  return "# lanesim " + std::string(cli::version()) + " recording, started " + date + "\n# display: " + kind + mode +
+         "\n";
+}
+
 int run(const LanesimOptions& options) {
+  // Opened first, where the command line named it; a file that cannot be made is said and play
+  // goes on without it.
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder = std::make_unique<SessionRecorder>();
+    std::string error;
+    if (!recorder->open(options.record, error)) {
+      std::fprintf(stderr, "lanesim: --record %s: %s; playing on without a recording\n", options.record.c_str(),
+                   error.c_str());
+      recorder.reset();
+    }
+  }
   GameLog gameLog;
   if (!options.gameLog.empty()) {
     std::string error;
@@ -106,11 +144,20 @@ int run(const LanesimOptions& options) {
   }
 
   // Relative mouse mode already holds the cursor at home; the rest of the first rack.
-  startSimulation(*state, *world, static_cast<std::uint32_t>(std::time(nullptr)));
+  const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
+  startSimulation(*state, *world, seed);
   // Game mode (--game, or G at any time) is played by the tick thread through the controls.
   GameSession game(options.players);
   state->game = &game;
   if (options.game) game.startGame(*world, false);
+  // What every tick reads of the input, for the recording.
+  auto inputs = std::make_unique<TickInputs>();
+  if (recorder) {
+    recorder->add(replay::Seed{seed});
+    if (options.game) recorder->add(replay::GameMode{options.players});
+    else if (options.players != 1) recorder->add(replay::Players{options.players});
+    recorder->start(recordingHeader(options, display));
+  }
   // Textures need the context, which exists only now.
   uploadSceneTextures(models);
   // The overlay drawn over the scene (pause, help, ...); without its font lanesim plays on with
@@ -132,7 +179,16 @@ int run(const LanesimOptions& options) {
   TickThread ticks;
   ticks.start([&](std::int64_t late) {
     if (stats) stats->ticks.record(late);
-    if (!onLiveTick(*state, *world)) return;  // paused
+    inputs->begin();
+    state->inputTap = recorder ? inputs.get() : nullptr;
+    const bool ticked = onLiveTick(*state, *world);
+    state->inputTap = nullptr;
+    if (!ticked) {  // paused
+      inputs->discard();
+      return;
+    }
+    inputs->commit();
+    if (recorder) recorder->tick(inputs->events());
     WorldSnapshot& next = snapshots->back();
     next.ball = world->ball;
     next.pins = world->pins;
@@ -170,6 +226,8 @@ int run(const LanesimOptions& options) {
 
   // The tick stops before the context and window go.
   ticks.stop();
+  // The tick has stopped: this thread ends the recording with the world's hash.
+  if (recorder) recorder->finish(replay::worldHash(*state, *world, game.view(state->tickCount)));
   hud.reset();
   if (stats) {
     stats->frames.finish(monotonicNowNs());

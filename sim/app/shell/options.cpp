@@ -77,6 +77,13 @@ const std::array kOptions{
                  o.gameLog = std::string(*value);
                  return {};
                }},
+    OptionEntry{"--record", Value::kRequired, "FILE",
+               "record the session in FILE as a script lanesim-replay replays exactly",
+               [](LanesimOptions& o, std::optional<std::string_view> value) -> std::string {
+                 if (value->empty()) return "--record needs a file name";
+                 o.record = std::string(*value);
+                 return {};
+               }},
     OptionEntry{"--user-folder", Value::kNone, "",
                "play in $XDG_CONFIG_HOME/lanivox (made when missing), where KTZ.cfg is kept",
                [](LanesimOptions& o, std::optional<std::string_view>) -> std::string {

@@ -14,6 +14,7 @@ struct LanesimOptions {
   bool game = false;      // start in game mode
   int players = 1;        // 1 to 4: the players of every game (started by --game or G)
   std::string gameLog;    // where each finished game's line is appended; empty: nowhere
+  std::string record;     // where the session is recorded as a replay script; empty: nowhere
   bool userFolder = false;  // play in $XDG_CONFIG_HOME/lanivox: KTZ.cfg is read and written there
 };
 
