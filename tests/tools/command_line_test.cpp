@@ -39,7 +39,8 @@ struct Tool {
 };
 const Tool kTools[] = {{"tick_probe", TICK_PROBE},      {"soak", SOAK},
                        {"lanesim-snapshot", SNAPSHOT},  {"modelgen", MODELGEN},
-                       {"lanesim-replay", REPLAY},      {"lanesim-inspect", INSPECT}};
+                       {"lanesim-replay", REPLAY},      {"lanesim-inspect", INSPECT},
+                       {"icongen", ICONGEN}};
 
 TEST(ToolCommandLine, HelpAndVersionOnStandardOutput) {
   for (const Tool& tool : kTools) {
@@ -93,6 +94,9 @@ TEST(ToolCommandLine, BadValuesAreRefusedWithOneLineBeforeAnyWork) {
       {"modelgen", MODELGEN, "a b", "needs one OUTDIR (see --help)"},
       {"lanesim-inspect", INSPECT, "", "no FILE given (see --help)"},
       {"lanesim-replay", REPLAY, "--png ''", "--png needs a folder, not an empty name"},
+      {"icongen", ICONGEN, "out name", "needs OUTDIR, NAME and at least one SIZE (see --help)"},
+      {"icongen", ICONGEN, "out name 48 8", "size '8' is out of range (16 to 1024)"},
+      {"icongen", ICONGEN, "out name 48x48", "size '48x48' is not a whole number"},
   };
   for (const Case& c : cases) {
     const Output o = run(c.path, c.arguments);

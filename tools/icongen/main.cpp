@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,23 +135,35 @@ bool writePng(const std::string& path, int size, const std::vector<std::uint8_t>
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: icongen OUTDIR NAME SIZE...\n"
+    "Draws the program's icon into OUTDIR/SIZExSIZE/apps/NAME.png for each SIZE (16 to 1024).\n"
+    "Exit status: 0 when every picture is written, 1 when one cannot be, 2 for a bad command line.\n";
+
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: icongen OUTDIR NAME SIZE...\n");
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    if (const std::optional<int> status = lanivox::cli::standardOption(argv[i], "icongen", kUsage)) return *status;
   }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') {
+      return lanivox::cli::usageError("icongen", "unknown option '" + lanivox::cli::printable(argv[i]) + "' (see --help)");
+    }
+  }
+  if (argc < 4) return lanivox::cli::usageError("icongen", "needs OUTDIR, NAME and at least one SIZE (see --help)");
+  // Every size is checked before the first picture is drawn.
+  std::vector<int> sizes;
   for (int i = 3; i < argc; ++i) {
     const auto size = lanivox::cli::parseInteger(argv[i], 16, 1024);
-    if (!size) {
-      std::fprintf(stderr, "icongen: size %s\n", size.error.c_str());
-      return 2;
-    }
-    const std::string side = std::to_string(size.value);
+    if (!size) return lanivox::cli::usageError("icongen", "size " + size.error);
+    sizes.push_back(static_cast<int>(size.value));
+  }
+  for (const int size : sizes) {
+    const std::string side = std::to_string(size);
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / (side + "x" + side) / "apps";
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     const std::string path = (folder / (std::string(argv[2]) + ".png")).string();
-    if (made || !writePng(path, static_cast<int>(size.value), draw(static_cast<int>(size.value)))) {
+    if (made || !writePng(path, size, draw(size))) {
       std::fprintf(stderr, "icongen: cannot write %s\n", path.c_str());
       return 1;
     }
