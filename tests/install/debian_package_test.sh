@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cpack -G DEB`: the package carries the programs, data, launcher, icon and metainfo under
-# /usr, declares the libraries it links and loads, and apt finds every dependency on this
-# system (a simulation: nothing is installed).
+# /usr, declares the libraries it links and loads, its programs run unpacked, and apt finds
+# every dependency on this system (a simulation: nothing is installed).
 set -uo pipefail
 build=$1
 app_id=$2
@@ -31,6 +31,16 @@ for file in ./usr/bin/lanesim ./usr/bin/lanesim-replay ./usr/libexec/lanivox/con
   grep -qx -- "$file" "$work/files" || fail "the package lacks $file"
 done
 if grep -v '^\./usr/' "$work/files" | grep -qv '^\./$'; then fail "files outside /usr: $(grep -v '^\./usr/' "$work/files")"; fi
+
+# The packaged (stripped) programs run where they are unpacked: they find their files relative
+# to themselves, and replay as the build's do.
+dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x"
+printf 'seed 3\ntick 5\nclick left\ntick 2000\ndump\n' >"$work/throw.replay"
+"$work/root/usr/bin/lanesim-replay" "$work/throw.replay" >"$work/packaged.json" || fail "the packaged lanesim-replay"
+"$build/lanesim-replay" "$work/throw.replay" >"$work/built.json" || fail "the build's lanesim-replay"
+cmp -s "$work/packaged.json" "$work/built.json" || fail "the packaged lanesim-replay prints other JSON"
+"$work/root/usr/bin/lanesim" --version | grep -q '^lanesim ' || fail "the packaged lanesim --version"
+"$work/root/usr/libexec/lanivox/config" --version | grep -q '^config ' || fail "the packaged config --version"
 
 # Where apt knows the archive, every dependency must be there for it.
 if command -v apt-get >/dev/null && apt-cache policy libsdl2-2.0-0 2>/dev/null | grep -q 'Candidate: [0-9]'; then
