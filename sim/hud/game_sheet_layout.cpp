@@ -10,7 +10,7 @@
 namespace lanivox {
 namespace {
 
-constexpr Rgba kSheet{245, 245, 240, 235};
+constexpr Rgba kSheet{245, 245, 240, 255};
 constexpr Rgba kGrid{60, 60, 80, 255};
 constexpr Rgba kInk{20, 20, 30, 255};
 constexpr Rgba kHeaderInk{90, 90, 110, 255};
@@ -111,14 +111,17 @@ int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int widt
       list.items.push_back(
           HudRect{x0 + frameX(game.currentFrame), top, frameWidth(game.currentFrame), rowHeight, kCurrentFrame, 0});
     }
-    list.items.push_back(HudRect{x0, top, sheetWidth, rowHeight, kGrid, line});
+    // The grid as lines: the row's top, the foot of the ball boxes, the lines between the boxes;
+    // the frames' sides run through every row and are drawn once, after the rows.
+    const int tx = x0 + sheetWidth - totalWidth;
+    list.items.push_back(HudRect{x0, top, sheetWidth, line, kGrid, 0});
+    list.items.push_back(HudRect{x0 + frameX(0), top + stripHeight - line, tx - x0 - frameX(0), line, kGrid, 0});
     text(texts, "P" + std::to_string(p + 1), x0 + nameWidth / 2, centredTop(nameFace, top, rowHeight), nameFace, kInk);
 
     for (int f = 0; f < game::kFrames; ++f) {
       const game::Frame& frame = row.frames[f];
       const int fx = x0 + frameX(f);
       const int fwid = frameWidth(f);
-      list.items.push_back(HudRect{fx, top, fwid, rowHeight, kGrid, line});
       // The ball boxes along the top right: two, three in the tenth, each half a frame wide.
       const int boxes = f == game::kFrames - 1 ? 3 : 2;
       const int boxWidth = px(fw / 2);
@@ -126,7 +129,7 @@ int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int widt
       const bool strikeRight = f < game::kFrames - 1 && frame.ballsBowled == 1 && frame.balls[0].symbol == 'X';
       for (int b = 0; b < boxes; ++b) {
         const int bx = fx + fwid - boxWidth * (boxes - b);
-        list.items.push_back(HudRect{bx, top, boxWidth, stripHeight, kGrid, line});
+        if (b > 0) list.items.push_back(HudRect{bx, top, line, stripHeight, kGrid, 0});
         const int ball = strikeRight ? b - 1 : b;
         if (ball < 0 || ball >= frame.ballsBowled) continue;
         const game::BallMark& mark = frame.balls[ball];
@@ -142,9 +145,17 @@ int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int widt
              centredTop(totalFace, top + stripHeight, rowHeight - stripHeight), totalFace, kInk);
       }
     }
-    const int tx = x0 + sheetWidth - totalWidth;
-    list.items.push_back(HudRect{tx, top, totalWidth, rowHeight, kGrid, line});
     text(texts, std::to_string(row.total), tx + totalWidth / 2, centredTop(nameFace, top, rowHeight), nameFace, kInk);
+  }
+
+  const int gridTop = y0 + headerHeight;
+  const int gridBottom = y0 + sheetHeight;
+  list.items.push_back(HudRect{x0, gridBottom - line, sheetWidth, line, kGrid, 0});
+  for (int f = 0; f < game::kFrames; ++f) {
+    list.items.push_back(HudRect{x0 + frameX(f), gridTop, line, gridBottom - gridTop, kGrid, 0});
+  }
+  for (int edge : {x0, x0 + sheetWidth - totalWidth, x0 + sheetWidth - line}) {
+    list.items.push_back(HudRect{edge, gridTop, line, gridBottom - gridTop, kGrid, 0});
   }
 
   int bottom = y0 + sheetHeight;

@@ -63,11 +63,12 @@ Box inkOf(const HudText& t) {
   return b;
 }
 
-// The filled rectangles, the first being the sheet's own background.
+// The filled rectangles but the grid's lines, the first being the sheet's own background.
 std::vector<HudRect> fills(const HudDrawList& list) {
   std::vector<HudRect> found;
   for (const HudItem& item : list.items)
-    if (const auto* r = std::get_if<HudRect>(&item); r && r->outline == 0) found.push_back(*r);
+    if (const auto* r = std::get_if<HudRect>(&item); r && r->outline == 0 && r->width > 4 && r->height > 4)
+      found.push_back(*r);
   return found;
 }
 

@@ -113,9 +113,19 @@ void HudOverlay::draw(const HudDrawList& list, int width, int height) {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
   const float du = 1.0f / float(atlas_->width()), dv = 1.0f / float(atlas_->height());
+  // Opaque rectangles are written without blending, which spares a software renderer reading
+  // back every pixel under them (the score sheet's boxes); the state changes only when it must.
+  bool blending = true;
+  auto blend = [&](bool on) {
+    if (on == blending) return;
+    if (on) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    blending = on;
+  };
   for (const HudItem& item : list.items) {
     if (const HudRect* r = std::get_if<HudRect>(&item)) {
       glDisable(GL_TEXTURE_2D);
+      blend(r->colour.a != 255);
       colour(r->colour);
       glBegin(GL_QUADS);
       if (r->outline > 0) {
@@ -128,6 +138,7 @@ void HudOverlay::draw(const HudDrawList& list, int width, int height) {
     } else {
       const HudText& t = std::get<HudText>(item);
       glEnable(GL_TEXTURE_2D);
+      blend(true);
       colour(t.colour);
       glBegin(GL_QUADS);
       for (const GlyphQuad& g : layoutText(atlas_->face(t.style, t.pixelSize), t.text, t.x, t.y, t.align)) {
