@@ -7,7 +7,7 @@
 set -uo pipefail
 build=$1
 app_id=$2
-for tool in xvfb-run xdotool desktop-file-validate appstreamcli python3; do
+for tool in xvfb-run xdotool xprop desktop-file-validate appstreamcli python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: needs $tool"; exit 77; }
 done
 work=$(mktemp -d /tmp/lanivox-install.XXXXXX)
@@ -61,7 +61,8 @@ play() {  # XDG_CONFIG_HOME, then the command line
   # shellcheck disable=SC2016
   env -u XDG_RUNTIME_DIR XDG_CONFIG_HOME="$xdg" PATH="$prefix/bin:$PATH" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$@" --stats >"'"$work"'/lanesim.out" 2>"'"$work"'/lanesim.err" & pid=$!
-    xdotool search --sync --onlyvisible --name "^Lanivox$" >/dev/null
+    id=$(xdotool search --sync --onlyvisible --name "^Lanivox$" | head -1)
+    xprop -id "$id" WM_CLASS >"'"$work"'/wm_class"
     sleep 1
     xdotool key Escape
     wait $pid' play "$@"
@@ -70,6 +71,9 @@ play() {  # XDG_CONFIG_HOME, then the command line
 play "$work/xdg1" $exec_line || fail "the launcher's lanesim ended with $?: $(cat "$work/lanesim.err")"
 [ ! -s "$work/lanesim.err" ] || fail "lanesim wrote to stderr: $(cat "$work/lanesim.err")"
 grep -q '^ticks: ' "$work/lanesim.out" || fail "lanesim did not run: $(cat "$work/lanesim.out")"
+# The desktop ties the window to the launcher (and its icon) by its class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/$app_id.desktop")
+grep -q "\"$wm_class\"\$" "$work/wm_class" || fail "the window's class is not the launcher's '$wm_class': $(cat "$work/wm_class")"
 # shellcheck disable=SC2086
 play "$work/xdg2" $window_line || fail "the windowed lanesim ended with $?: $(cat "$work/lanesim.err")"
 [ ! -s "$work/lanesim.err" ] || fail "windowed lanesim wrote to stderr: $(cat "$work/lanesim.err")"
