@@ -13,6 +13,7 @@ constexpr KeyHelp kKeyHelp[] = {
     {"Up / Down", "faster / slower simulation (slow-motion divisor -1 / +1)"},
     {"1 ... 9, 0", "slow-motion divisor 1 ... 9, or 50 for 0"},
     {"G", "game mode on (a new game) or off"},
+    {"R", "replay the last delivery in slow motion; R, Escape or a click ends it"},
     {"P", "pause or resume the simulation"},
     {"F1", "show or hide this list of keys"},
     {"Escape, Alt+F4", "quit"},

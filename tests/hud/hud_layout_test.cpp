@@ -83,6 +83,21 @@ TEST(DescribeHud, NothingUnlessPausedOrAskedForHelp) {
   EXPECT_EQ(help.help->keys.size(), keyHelp().size());
 }
 
+TEST(DescribeHud, AReplayShownSaysSoAboveThePauseAndTheHelpGivesItsDivisor) {
+  ControlState state;
+  ReplayCaption replay{false, 6};
+  const HudSources sources{&state, nullptr, &replay};
+  EXPECT_TRUE(describeHud(sources).empty());
+  replay.shown = true;
+  EXPECT_EQ(describeHud(sources).captions, std::vector<std::string>{"REPLAY"});
+  recordKeyDown(state, vk::kP);
+  recordKeyDown(state, vk::kF1);
+  const HudFrame both = describeHud(sources);
+  EXPECT_EQ(both.captions, (std::vector<std::string>{"REPLAY", "PAUSED"}));
+  ASSERT_TRUE(both.help);
+  EXPECT_EQ(both.help->stepDivisor, 6);
+}
+
 TEST(HudLayout, TheHelpListsEveryKeyAndTheCurrentSettings) {
   const HudFrame frame{{}, HelpOverlay{keyHelp(), 7, 52.5f}};
   const HudDrawList list = layoutHud(frame, atlas(), 1024, 768);

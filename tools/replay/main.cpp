@@ -7,6 +7,7 @@
 // lanesim's own drawing; it needs an X display, and the data folder beside the program or
 // installed with it.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -94,7 +95,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     runner.onDump([&](int number, const ControlState& state, const World& world) {
-      if (pictureError.empty()) pictures->write(number, state, world, runner.gameView(), pictureError);
+      if (!pictureError.empty()) return;
+      char name[32];
+      std::snprintf(name, sizeof name, "dump-%04d.png", number);
+      pictures->write(name, state, world, runner.shownGame(), runner.replayCaption(), pictureError);
     });
   }
   errno = 0;

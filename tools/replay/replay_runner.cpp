@@ -20,7 +20,10 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 }  // namespace
 
 ReplayRunner::ReplayRunner(std::ostream& out)
-    : out_(out), state_(std::make_unique<ControlState>()), world_(std::make_unique<World>()) {}
+    : out_(out),
+      state_(std::make_unique<ControlState>()),
+      world_(std::make_unique<World>()),
+      replay_(std::make_unique<InstantReplay>()) {}
 
 bool ReplayRunner::run(const Script& script) {
   for (const Line& line : script.lines) {
@@ -59,7 +62,7 @@ void ReplayRunner::execute(const Line& line) {
                    recordButtonUp(*state_, button);
                  },
                  [&](const Tick& t) {
-                   for (std::uint64_t i = 0; i < t.count; ++i) onTimerTick(*state_, *world_);
+                   for (std::uint64_t i = 0; i < t.count; ++i) replay_->tick(*state_, *world_, &game_, inputs_);
                  },
                  [&](const GameMode& g) {
                    game_ = GameSession(g.players);
@@ -78,9 +81,16 @@ void ReplayRunner::execute(const Line& line) {
                    world_->ball.vx = 0.0f;
                  },
                  [&](const Dump&) {
-                   out_ << dumpJson(*state_, *world_, game_.view(state_->tickCount)).dump() << '\n';
+                   nlohmann::ordered_json dump = dumpJson(shownState(), shownWorld(), shownGame());
+                   // Only while a replay is shown, so that a script without R prints what it always did.
+                   if (replay_->showing()) {
+                     dump["replay"] = {{"divisor", replay_->divisor()},
+                                       {"step", replay_->step()},
+                                       {"steps", replay_->steps()}};
+                   }
+                   out_ << dump.dump() << '\n';
                    ++dumps_;
-                   if (dumpHook_) dumpHook_(dumps_, *state_, *world_);
+                   if (dumpHook_) dumpHook_(dumps_, shownState(), shownWorld());
                  },
              },
              command);

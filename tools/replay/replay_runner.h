@@ -8,6 +8,9 @@
 
 #include "sim/app/control_state.h"
 #include "sim/app/game_session.h"
+#include "sim/app/tick_inputs.h"
+#include "sim/hud/describe_hud.h"
+#include "sim/instant_replay/instant_replay.h"
 #include "sim/physics/world.h"
 #include "sim/script/replay_script.h"
 
@@ -18,7 +21,7 @@ class ReplayRunner {
   // Each dump goes to `out` as one line.
   explicit ReplayRunner(std::ostream& out);
 
-  // Called after each dump is printed, with the dump's number from 1.
+  // Called after each dump is printed, with the dump's number from 1, and what it showed.
   using DumpHook = std::function<void(int dumpNumber, const ControlState&, const World&)>;
   void onDump(DumpHook hook) { dumpHook_ = std::move(hook); }
 
@@ -31,10 +34,18 @@ class ReplayRunner {
   // Start-up runs at the first command that is not a seed, or at the end of the script.
   void finish();
 
+  // The live world (a verify checks it, also while a replay is shown).
   const ControlState& state() const { return *state_; }
   const World& world() const { return *world_; }
-  // The game as a dump shows it (off unless the script asked for one).
+  // The live game as a dump shows it (off unless the script asked for one).
   game::GameView gameView() const { return game_.view(state_->tickCount); }
+
+  // What a dump shows: the instant replay (R) while one is shown, else the live world.
+  const InstantReplay& instantReplay() const { return *replay_; }
+  const ControlState& shownState() const { return replay_->showing() ? replay_->shownState() : *state_; }
+  const World& shownWorld() const { return replay_->showing() ? replay_->shownWorld() : *world_; }
+  game::GameView shownGame() const { return replay_->showing() ? replay_->shownGame() : gameView(); }
+  ReplayCaption replayCaption() const { return {replay_->showing(), replay_->divisor()}; }
 
  private:
   void startIfNeeded();
@@ -44,6 +55,8 @@ class ReplayRunner {
   std::unique_ptr<ControlState> state_;
   std::unique_ptr<World> world_;
   GameSession game_;  // its G key works as in lanesim; a game command starts a game
+  std::unique_ptr<InstantReplay> replay_;  // R, as in lanesim
+  TickInputs inputs_;
   DumpHook dumpHook_;
   int dumps_ = 0;
   std::string error_;

@@ -21,6 +21,8 @@ namespace lanivox::replay {
 
 struct ScenePictures::Parts {
   std::string folder;
+  int width = kWidth;
+  int height = kHeight;
   LoadedSceneModels models;
   std::unique_ptr<GlOffscreen> gl;
   HudOverlay hud;  // goes before the context
@@ -60,9 +62,12 @@ bool prepareFolder(const std::string& folder, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, std::string& error) {
+std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, std::string& error, int width,
+                                                   int height) {
   auto parts = std::make_unique<Parts>();
   parts->folder = folder;
+  parts->width = width;
+  parts->height = height;
   if (folder.empty()) {
     error = "no folder named";
     return nullptr;
@@ -74,13 +79,13 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
     error = "cannot load the models from " + dataFolder();
     return nullptr;
   }
-  parts->gl = std::make_unique<GlOffscreen>(kWidth, kHeight);
+  parts->gl = std::make_unique<GlOffscreen>(width, height);
   if (!parts->gl->ok()) {
     error = "no GL context: " + parts->gl->error();
     return nullptr;
   }
   if (!prepareFolder(folder, error)) return nullptr;
-  fitViewport(kWidth, kHeight);
+  fitViewport(width, height);
   setupSceneGlState();
   uploadSceneTextures(parts->models);
   std::string hudError;
@@ -91,16 +96,14 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
   return std::unique_ptr<ScenePictures>(new ScenePictures(std::move(parts)));
 }
 
-bool ScenePictures::write(int index, const ControlState& state, const World& world, const game::GameView& game,
-                          std::string& error) {
+bool ScenePictures::write(const std::string& fileName, const ControlState& state, const World& world,
+                          const game::GameView& game, const ReplayCaption& replay, std::string& error) {
   const SceneView view{state.cameraPitch.load(std::memory_order_relaxed),
                        state.showCollisionSpheres.load(std::memory_order_relaxed)};
   renderScene(parts_->models.handles, snapshotOf(world), world.gutterRollPath, view);
-  parts_->hud.draw(describeHud(HudSources{&state, &game}));
-  char name[32];
-  std::snprintf(name, sizeof name, "dump-%04d.png", index);
-  const std::string path = (std::filesystem::path(parts_->folder) / name).string();
-  if (!writePng(path, kWidth, kHeight, parts_->gl->readPixels())) {
+  parts_->hud.draw(describeHud(HudSources{&state, &game, &replay}));
+  const std::string path = (std::filesystem::path(parts_->folder) / fileName).string();
+  if (!writePng(path, parts_->width, parts_->height, parts_->gl->readPixels())) {
     error = "cannot write " + path;
     return false;
   }

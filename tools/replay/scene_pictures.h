@@ -7,6 +7,7 @@
 
 #include "sim/app/control_state.h"
 #include "sim/game/game_view.h"
+#include "sim/hud/describe_hud.h"
 #include "sim/physics/world.h"
 
 namespace lanivox::replay {
@@ -17,15 +18,17 @@ class ScenePictures {
   static constexpr int kHeight = 768;
 
   // Loads the models from the data folder beside the program (or installed), makes the GL
-  // context, then makes `folder` if it is missing and checks that files can be made in it; on
-  // failure returns null and says why in `error`, leaving no folder of its own behind.
-  static std::unique_ptr<ScenePictures> open(const std::string& folder, std::string& error);
+  // context of width x height pixels, then makes `folder` if it is missing and checks that
+  // files can be made in it; on failure returns null and says why in `error`, leaving no folder
+  // of its own behind.
+  static std::unique_ptr<ScenePictures> open(const std::string& folder, std::string& error, int width = kWidth,
+                                             int height = kHeight);
   ~ScenePictures();
 
-  // Draws the world (and the game's sheet while one is on) as lanesim would and writes
-  // folder/dump-NNNN.png (NNNN = `index`, from 1).
-  bool write(int index, const ControlState& state, const World& world, const game::GameView& game,
-             std::string& error);
+  // Draws the world (and the game's sheet while one is on, "REPLAY" while `replay` is shown
+  // with its divisor) as lanesim would and writes folder/`fileName`.
+  bool write(const std::string& fileName, const ControlState& state, const World& world, const game::GameView& game,
+             const ReplayCaption& replay, std::string& error);
 
  private:
   struct Parts;

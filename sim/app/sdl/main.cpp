@@ -33,6 +33,7 @@
 #include "sim/app/timer_tick.h"
 #include "sim/recording/session_recorder.h"
 #include "sim/script/world_hash.h"
+#include "sim/instant_replay/instant_replay.h"
 #include "sim/model/format/data_folder.h"
 #include "sim/hud/describe_hud.h"
 #include "sim/hud/gl/hud_overlay.h"
@@ -42,6 +43,15 @@
 
 namespace lanivox {
 namespace {
+
+// What the frame needs of an instant replay beyond its world.
+struct ReplayFrame {
+  bool shown = false;
+  int divisor = 1;
+  float cameraPitch = 45.0f;
+  std::int16_t showCollisionSpheres = 0;
+  game::GameView game;
+};
 
 class SdlDisplayPlatform : public DisplayPlatform {
  public:
@@ -150,8 +160,9 @@ int run(const LanesimOptions& options) {
   GameSession game(options.players);
   state->game = &game;
   if (options.game) game.startGame(*world, false);
-  // What every tick reads of the input, for the recording.
+  // What every tick reads of the input, for the recording and the instant replay (R).
   auto inputs = std::make_unique<TickInputs>();
+  auto replay = std::make_unique<InstantReplay>();
   if (recorder) {
     recorder->add(replay::Seed{seed});
     if (options.game) recorder->add(replay::GameMode{options.players});
@@ -166,34 +177,42 @@ int run(const LanesimOptions& options) {
   std::string hudError;
   if (!hud->open(dataFolder() + "/font.json", hudError)) std::fprintf(stderr, "lanesim: no overlay: %s\n", hudError.c_str());
   game::GameView shownGame;  // the frame's copy of the game, for the overlay
-  const HudSources hudSources{state.get(), &shownGame};
+  ReplayCaption replayCaption;
+  const HudSources hudSources{state.get(), &shownGame, &replayCaption};
 
   // The tick thread owns the world from here on; the frame draws from what it publishes.
   auto snapshots = std::make_unique<SnapshotBuffer<WorldSnapshot>>();
   snapshots->publish(snapshotOf(*world));
   auto gameViews = std::make_unique<SnapshotBuffer<game::GameView>>();
   gameViews->publish(game.view(state->tickCount));
+  // While an instant replay is shown: how it is viewed and its game.
+  auto replayFrames = std::make_unique<SnapshotBuffer<ReplayFrame>>();
   const std::array<Quaternion, kGutterRollSteps> gutterRollPath = world->gutterRollPath;
   // With --stats only; the tick thread records its lateness, the frame loop its frames.
   const std::unique_ptr<RunStats> stats = options.stats ? std::make_unique<RunStats>() : nullptr;
   TickThread ticks;
   ticks.start([&](std::int64_t late) {
     if (stats) stats->ticks.record(late);
-    inputs->begin();
-    state->inputTap = recorder ? inputs.get() : nullptr;
-    const bool ticked = onLiveTick(*state, *world);
-    state->inputTap = nullptr;
-    if (!ticked) {  // paused
-      inputs->discard();
-      return;
-    }
-    inputs->commit();
-    if (recorder) recorder->tick(inputs->events());
+    const InstantReplay::Tick ran = replay->tick(*state, *world, &game, *inputs);
+    if (ran == InstantReplay::Tick::kPaused) return;
+    if (ran == InstantReplay::Tick::kLive && recorder) recorder->tick(inputs->events());
+    const bool showing = replay->showing();
+    const World& shown = showing ? replay->shownWorld() : *world;
     WorldSnapshot& next = snapshots->back();
-    next.ball = world->ball;
-    next.pins = world->pins;
+    next.ball = shown.ball;
+    next.pins = shown.pins;
     snapshots->publish();
     gameViews->publish(game.view(state->tickCount));
+    ReplayFrame& frame = replayFrames->back();
+    frame.shown = showing;
+    if (showing) {
+      const ControlState& replayed = replay->shownState();
+      frame.divisor = replay->divisor();
+      frame.cameraPitch = replayed.cameraPitch.load(std::memory_order_relaxed);
+      frame.showCollisionSpheres = replayed.showCollisionSpheres.load(std::memory_order_relaxed);
+      frame.game = replay->shownGame();
+    }
+    replayFrames->publish();
   });
 
   while (state->quitRequested.load(std::memory_order_relaxed) == 0) {
@@ -209,11 +228,15 @@ int run(const LanesimOptions& options) {
       continue;
     }
     const game::GameView& gameView = gameViews->latest();
-    gameLog.observe(gameView);
-    shownGame = gameView;
+    gameLog.observe(gameView);  // the live game only: a replay counts nothing again
+    const ReplayFrame& replayFrame = replayFrames->latest();
+    shownGame = replayFrame.shown ? replayFrame.game : gameView;
+    replayCaption = {replayFrame.shown, replayFrame.divisor};
     if (state->windowActive.load(std::memory_order_relaxed) == 1) {
-      const SceneView view{state->cameraPitch.load(std::memory_order_relaxed),
-                           state->showCollisionSpheres.load(std::memory_order_relaxed)};
+      const SceneView view = replayFrame.shown
+                                 ? SceneView{replayFrame.cameraPitch, replayFrame.showCollisionSpheres}
+                                 : SceneView{state->cameraPitch.load(std::memory_order_relaxed),
+                                             state->showCollisionSpheres.load(std::memory_order_relaxed)};
       if (!renderScene(scene, snapshots->latest(), gutterRollPath, view)) {
         state->quitRequested.store(1, std::memory_order_relaxed);
         continue;

@@ -1,0 +1,207 @@
+#include "sim/instant_replay/instant_replay.h"
+#include <algorithm>
+
+#include "sim/app/pause_and_help.h"
+#include "sim/app/timer_tick.h"
+
+namespace lanivox {
+namespace {
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+constexpr int kRepeatPeriod = 250;  // as the live controls repeat a held Up or Down
+
+// Every key the live controls read.
+constexpr int kControlKeys[] = {vk::kEscape,     vk::kEnter,      vk::kUp,         vk::kDown,       vk::kAdd,
+                                vk::kSubtract,   vk::kC,          vk::kG,          vk::kDigit0,     vk::kDigit0 + 1,
+                                vk::kDigit0 + 2, vk::kDigit0 + 3, vk::kDigit0 + 4, vk::kDigit0 + 5, vk::kDigit0 + 6,
+                                vk::kDigit0 + 7, vk::kDigit0 + 8, vk::kDigit0 + 9};
+
+// The ball has left its start since the last rack (a throw sets its speed down the lane).
+bool thrown(const BallState& ball) { return ball.z != 20.0f || ball.vz != 0.0f; }
+
+void takeClicksAndMotion(ControlState& live) {
+  live.leftClickPending.exchange(0, kRelaxed);
+  live.rightClickPending.exchange(0, kRelaxed);
+  live.cursorOffsetX.exchange(0, kRelaxed);
+}
+
+}  // namespace
+
+void copyTickFields(const ControlState& from, ControlState& to) {
+  to.cameraPitch.store(from.cameraPitch.load(kRelaxed), kRelaxed);
+  to.showCollisionSpheres.store(from.showCollisionSpheres.load(kRelaxed), kRelaxed);
+  to.stepDivisor.store(from.stepDivisor.load(kRelaxed), kRelaxed);
+  to.quitRequested.store(from.quitRequested.load(kRelaxed), kRelaxed);
+  to.cKeyLatch = from.cKeyLatch;
+  to.enterLatch = from.enterLatch;
+  to.upRepeat = from.upRepeat;
+  to.downRepeat = from.downRepeat;
+  to.tickCount = from.tickCount;
+}
+
+InstantReplay::InstantReplay()
+    : throwState_(std::make_unique<ControlState>()),
+      throwWorld_(std::make_unique<World>()),
+      shownState_(std::make_unique<ControlState>()),
+      shownWorld_(std::make_unique<World>()) {
+  inputs_.reserve(kMaxInputs);
+}
+
+game::GameView InstantReplay::shownGame() const {
+  return shownState_->game != nullptr ? shownGame_.view(shownState_->tickCount) : game::GameView{};
+}
+
+InstantReplay::Tick InstantReplay::tick(ControlState& live, World& world, GameSession* game, TickInputs& inputs) {
+  // R is no key of the live controls: it is read here, outside the watched tick.
+  const bool rDown = keyDownThisTick(live, vk::kR);
+  const bool rPress = rDown && !rLatch_;
+  rLatch_ = rDown;
+  if (showing_) {
+    replayTick(live, rPress);
+    return Tick::kReplay;
+  }
+  if (resuming_ && waitingForKeys(live)) return Tick::kReplay;
+  if (rPress && available() && !isPaused(live)) {
+    start(live);
+    return Tick::kReplay;
+  }
+
+  const bool thrownBefore = thrown(world.ball);
+  TickInputs* const previous = live.inputTap;
+  inputs.begin();
+  live.inputTap = &inputs;
+  const bool ran = onLiveTick(live, world);
+  live.inputTap = previous;
+  if (!ran) {
+    inputs.discard();
+    return Tick::kPaused;
+  }
+  inputs.commit();
+  keep(thrownBefore, live, world, game, inputs);
+  return Tick::kLive;
+}
+
+void InstantReplay::keep(bool thrownBefore, const ControlState& live, const World& world, const GameSession* game,
+                         const TickInputs& inputs) {
+  if (!thrownBefore && thrown(world.ball)) {
+    // A throw: a new delivery, from the world its tick left.
+    *throwWorld_ = world;
+    copyTickFields(live, *throwState_);
+    for (int k = 0; k < kKeyCount; ++k) throwState_->keyDown[k].store(inputs.replayKeys()[k], kRelaxed);
+    throwHadGame_ = game != nullptr;
+    if (game != nullptr) throwGame_ = *game;
+    inputs_.clear();
+    steps_ = 0;
+    delivery_ = Delivery::kOpen;
+    return;
+  }
+  if (delivery_ != Delivery::kOpen) return;
+  // The rack that ends the delivery is no part of it.
+  if (!thrown(world.ball)) {
+    delivery_ = Delivery::kClosed;
+    return;
+  }
+  const auto events = inputs.events();
+  if (inputs_.size() + events.size() > kMaxInputs) {
+    delivery_ = Delivery::kClosed;
+    return;
+  }
+  for (const TickInput& input : events) inputs_.push_back({steps_, input});
+  ++steps_;
+}
+
+void InstantReplay::start(const ControlState& live) {
+  *shownWorld_ = *throwWorld_;
+  ControlState& shown = *shownState_;
+  copyTickFields(*throwState_, shown);
+  for (int k = 0; k < kKeyCount; ++k) {
+    shown.keyDown[k].store(throwState_->keyDown[k].load(kRelaxed), kRelaxed);
+    shown.keyPressed[k].store(0, kRelaxed);
+  }
+  shown.leftClickPending.store(0, kRelaxed);
+  shown.rightClickPending.store(0, kRelaxed);
+  shown.cursorOffsetX.store(0, kRelaxed);
+  shown.leftButtonDown = 0;
+  shown.rightButtonDown = 0;
+  shown.paused.store(0, kRelaxed);
+  shown.inputTap = nullptr;
+  shownGame_ = throwGame_;
+  shown.game = throwHadGame_ ? &shownGame_ : nullptr;
+  nextInput_ = 0;
+  step_ = 0;
+  sinceStep_ = 0;
+  upRepeat_ = 0;
+  downRepeat_ = 0;
+  for (const int key : kControlKeys) heldAtStart_[key] = live.keyDown[key].load(kRelaxed);
+  pressedDuring_ = {};
+  showing_ = true;
+}
+
+void InstantReplay::replayTick(ControlState& live, bool rPress) {
+  if (isPaused(live)) {
+    if (keyDownThisTick(live, vk::kEscape)) live.quitRequested.store(1, kRelaxed);
+    return;
+  }
+  std::array<bool, kKeyCount> down{};
+  for (const int key : kControlKeys) {
+    down[key] = keyDownThisTick(live, key);
+    if (!down[key]) heldAtStart_[key] = 0;
+    else if (heldAtStart_[key] == 0) pressedDuring_[key] = 1;
+  }
+  const bool click = live.leftClickPending.exchange(0, kRelaxed) != 0;
+  const bool rightClick = live.rightClickPending.exchange(0, kRelaxed) != 0;
+  live.cursorOffsetX.exchange(0, kRelaxed);  // steers nothing, now or later
+  if (rPress || down[vk::kEscape] || click || rightClick) {
+    showing_ = false;
+    resuming_ = true;
+    return;
+  }
+
+  // The replay's own divisor, by the keys that set the live one.
+  const auto byKey = [&](int key, std::int16_t& repeat, int change) {
+    if (!down[key]) {
+      repeat = 0;
+      return;
+    }
+    if (repeat == 0) {
+      divisor_ = std::clamp(divisor_ + change, 1, 100);
+      repeat = 1;
+    }
+  };
+  byKey(vk::kUp, upRepeat_, -1);
+  byKey(vk::kDown, downRepeat_, +1);
+  for (int digit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+    if (down[vk::kDigit0 + digit]) divisor_ = digit == 0 ? 50 : digit;
+  }
+  for (std::int16_t* repeat : {&upRepeat_, &downRepeat_}) {
+    if (*repeat > 0 && ++*repeat > kRepeatPeriod) *repeat = 0;
+  }
+
+  if (step_ >= steps_) return;  // the end: it stays shown
+  if (++sinceStep_ < divisor_) return;
+  sinceStep_ = 0;
+  while (nextInput_ < inputs_.size() && inputs_[nextInput_].step == step_) {
+    applyTickInputs(*shownState_, std::span<const TickInput>(&inputs_[nextInput_].input, 1));
+    ++nextInput_;
+  }
+  onTimerTick(*shownState_, *shownWorld_);
+  ++step_;
+}
+
+bool InstantReplay::waitingForKeys(ControlState& live) {
+  bool waiting = false;
+  for (const int key : kControlKeys) {
+    if (pressedDuring_[key] == 0) continue;
+    if (live.keyDown[key].load(kRelaxed) != 0) waiting = true;
+    else pressedDuring_[key] = 0;
+  }
+  if (!waiting) {
+    resuming_ = false;
+    return false;
+  }
+  for (const int key : kControlKeys) keyDownThisTick(live, key);
+  takeClicksAndMotion(live);
+  return true;
+}
+
+}  // namespace lanivox

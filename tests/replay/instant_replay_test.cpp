@@ -1,0 +1,113 @@
+// Instant replay through the replay runner: a delivery is played and dumped, then R shows it
+// again and its dumps are compared with the live ones at the same steps.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/script/replay_script.h"
+#include "tools/replay/replay_runner.h"
+
+namespace lanivox::replay {
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> run(const std::string& text) {
+  std::istringstream in(text);
+  const ParseResult parsed = parseScript(in);
+  EXPECT_TRUE(parsed.ok) << parsed.error;
+  std::ostringstream out;
+  ReplayRunner runner(out);
+  EXPECT_TRUE(runner.run(parsed.script)) << runner.error();
+  std::vector<json> dumps;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) dumps.push_back(json::parse(line));
+  return dumps;
+}
+
+// A game's delivery with input while it rolls (slow motion, spheres, the mouse), dumped every
+// 50 ticks from its throw, then racked.
+std::string delivery() {
+  std::string text = "seed 5\ngame 1\nmouse -40\ntick 20\nclick left\ntick 1\ndump\n";
+  for (int i = 1; i <= 30; ++i) {
+    if (i == 3) text += "press 3\n";
+    if (i == 4) text += "release 3\nmouse 25\npress c\n";
+    if (i == 5) text += "release c\n";
+    if (i == 9) text += "press 1\nrelease 1\n";
+    text += "tick 50\ndump\n";
+  }
+  return text + "click right\ntick 1\ndump\n";
+}
+
+TEST(InstantReplay, EveryStepShownIsTheLiveWorldAtThatStepAndTheLiveWorldWaits) {
+  const std::string replay =
+      "press r\ntick 1\ndump\nrelease r\n"   // step 0, divisor 4
+      "tick 200\ndump\n"                     // 50 steps later
+      "press 1\ntick 1\nrelease 1\ntick 49\ndump\n"  // divisor 1: 50 more
+      "press down\ntick 1\nrelease down\ntick 99\ndump\n"  // divisor 2: 50 more
+      "press 0\ntick 1\nrelease 0\ntick 2499\ndump\n"  // divisor 50: 50 more
+      "press 1\ntick 1\nrelease 1\ntick 1000000\ndump\n";  // to the end, and it stays there
+  const std::string after = "tick 500\ndump\n";
+  const std::vector<json> live = run(delivery() + after);
+  const std::vector<json> dumps = run(delivery() + replay + "press escape\ntick 1\nrelease escape\ndump\n" + after);
+  constexpr std::size_t kLive = 31;  // the throw's and 30 more
+  ASSERT_EQ(live.size(), kLive + 2);
+  ASSERT_EQ(dumps.size(), kLive + 1 + 6 + 2);
+
+  std::map<int, std::size_t> liveByTick;
+  for (std::size_t i = 0; i < kLive; ++i) liveByTick[live[i]["tick"].get<int>()] = i;
+  const int expectedSteps[] = {0, 50, 100, 150, 200, 1500};
+  const int expectedDivisors[] = {4, 4, 1, 2, 50, 1};
+  for (int r = 0; r < 6; ++r) {
+    json shown = dumps[kLive + 1 + r];
+    ASSERT_TRUE(shown.contains("replay")) << r;
+    const json info = shown["replay"];
+    shown.erase("replay");
+    EXPECT_EQ(info["step"], expectedSteps[r]) << r;
+    EXPECT_EQ(info["steps"], 1500) << r;
+    EXPECT_EQ(info["divisor"], expectedDivisors[r]) << r;
+    const auto match = liveByTick.find(shown["tick"].get<int>());
+    ASSERT_NE(match, liveByTick.end()) << "no live dump at tick " << shown["tick"];
+    EXPECT_EQ(match->second * 50, static_cast<std::size_t>(expectedSteps[r]));
+    EXPECT_TRUE(shown == live[match->second]) << "step " << expectedSteps[r];
+  }
+  // The steps differ: the replay is no still picture.
+  EXPECT_TRUE(dumps[kLive + 1]["ball"] != dumps[kLive + 2]["ball"]);
+  // Back: the live world as it was at R (Escape did not quit), and it goes on as if no replay
+  // had been shown.
+  EXPECT_TRUE(dumps[kLive] == live[kLive]);
+  EXPECT_TRUE(dumps[kLive + 7] == live[kLive]);
+  EXPECT_TRUE(dumps[kLive + 8] == live[kLive + 1]);
+}
+
+TEST(InstantReplay, RAClickOrEscapeEndsItAndNothingPressedMeanwhileReachesTheLiveWorld) {
+  const std::string after = "tick 300\ndump\n";
+  const std::vector<json> live = run(delivery() + after);
+  const char* endings[] = {"press r\ntick 1\nrelease r\n", "click left\n", "click right\n",
+                           "press escape\ntick 5\nrelease escape\n"};
+  for (const char* ending : endings) {
+    // Keys the live controls know, pressed during the replay (one still held at its end) and
+    // the mouse moved: none of it may act on the live world.
+    const std::string text = delivery() + "press r\ntick 1\nrelease r\ntick 30\npress 7\nmouse -500\npress c\ntick 3\n"
+                             "release c\npress enter\ntick 2\n" + ending + "tick 1\ndump\nrelease 7\nrelease enter\n" + after;
+    const std::vector<json> dumps = run(text);
+    ASSERT_EQ(dumps.size(), live.size() + 1) << ending;
+    // One tick after the end the live world still waits for 7 and Enter to be let go.
+    EXPECT_FALSE(dumps[live.size() - 1].contains("replay")) << ending;
+    EXPECT_TRUE(dumps[live.size() - 1] == live[live.size() - 2]) << ending;
+    EXPECT_TRUE(dumps.back() == live.back()) << ending;
+  }
+}
+
+TEST(InstantReplay, RBeforeAnyThrowDoesNothing) {
+  const std::vector<json> plain = run("seed 2\nmouse 30\ntick 100\ndump\n");
+  const std::vector<json> withR = run("seed 2\nmouse 30\npress r\ntick 100\nrelease r\ndump\n");
+  EXPECT_TRUE(withR == plain);
+}
+
+}  // namespace
+}  // namespace lanivox::replay
