@@ -24,22 +24,29 @@ log "running, sheet shown: $("$X_PROBE" colours $sheet_band)"
 screen="0 0 1024 768"
 count() { colour_count "$1" $screen; }
 ball_gone() { [ "$(count blue)" -eq 0 ]; }
+blue0=$(count blue)
+[ "$blue0" -gt 5000 ] || fail "no ball drawn"
+# The ball back at its start after a rack: as big on screen as at the first.
+ball_home() { local b; b=$(count blue); [ $(( (b - blue0) * 20 )) -le "$blue0" ] && [ $(( (blue0 - b) * 20 )) -le "$blue0" ]; }
 
-# Steering before each throw varies the line (the ball starts right of the head pin).
+# Steering before each throw varies the line (the ball starts right of the head pin). Each ball
+# waits for the rack of the one before: a slow frame may hand the program several clicks at once.
 steer=(-80 0 -95 -40 -60 -100 30 -85)
 deliveries=0
 while [ ! -s "$run/games.txt" ]; do
   [ $deliveries -lt 21 ] || fail "no game over after 21 balls"
+  wait_until 5 ball_home || fail "the ball is not back at its start for ball $(( deliveries + 1 ))"
   dx=${steer[$(( deliveries % ${#steer[@]} ))]}
   if [ $(( deliveries % 4 )) -eq 0 ]; then
     xdotool mousemove_relative -- "$dx" 0 sleep 0.05 click 1  # steer, throw
-    wait_until 10 ball_gone || fail "ball $deliveries never reached the pit"
-    xdotool click 1 sleep 0.1  # past the lane: the rack counts the ball
+    wait_until 10 ball_gone || fail "ball $(( deliveries + 1 )) never reached the pit"
+    xdotool click 1  # past the lane: the rack counts the ball
   else
     # The ball is by the pins after 0.2 s: a right click racks, counting what is down by now.
-    xdotool mousemove_relative -- "$dx" 0 sleep 0.05 click 1 sleep 0.2 click 3 sleep 0.1
+    xdotool mousemove_relative -- "$dx" 0 sleep 0.05 click 1 sleep 0.2 click 3
   fi
   deliveries=$(( deliveries + 1 ))
+  sleep 0.1
 done
 line=$(head -n 1 "$run/games.txt")
 log "after $deliveries balls: $line"
