@@ -214,6 +214,53 @@ TEST_F(ScenePictures, ModelsComeFromBesideTheProgramNotTheCurrentFolder) {
       << missing.out;
 }
 
+// --fps: a picture every 1/N s of simulated time, numbered from 0 for a video; each one is what
+// a dump at its tick draws, also while an instant replay is shown.
+TEST_F(ScenePictures, FramesEveryTwentiethOfASecondAtTheAskedSize) {
+  // A dump at tick 600 (frame 12 at 20 frames a second) and, in a replay, at tick 2000 + 1 + 399
+  // (frame 48): the last frame comes at tick 2400.
+  const std::string script = "seed 1\nmouse -100\ntick 130\nmouse 52\ntick 1\nclick left\ntick 469\ndump\n"
+                             "tick 1400\npress r\ntick 1\nrelease r\ntick 399\ndump\n";
+  const ReplayRun run = replay("--png " + folder_.string() + " --fps 20 --size 320x200", script);
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::vector<std::string> frames;
+  for (const auto& item : fs::directory_iterator(folder_)) {
+    const std::string name = item.path().filename().string();
+    if (name.starts_with("frame-")) frames.push_back(name);
+  }
+  std::sort(frames.begin(), frames.end());
+  ASSERT_EQ(frames.size(), 49u);  // ticks 0, 50, ..., 2400
+  EXPECT_EQ(frames.front(), "frame-000000.png");
+  EXPECT_EQ(frames.back(), "frame-000048.png");
+  const Picture first = readPng(folder_ / "frame-000000.png");
+  EXPECT_EQ(first.width, 320);
+  EXPECT_EQ(first.height, 200);
+  EXPECT_EQ(readPng(folder_ / "dump-0001.png").width, 320);
+  EXPECT_EQ(readPng(folder_ / "frame-000012.png").rgb, readPng(folder_ / "dump-0001.png").rgb);
+  EXPECT_EQ(readPng(folder_ / "frame-000048.png").rgb, readPng(folder_ / "dump-0002.png").rgb);
+  EXPECT_NE(readPng(folder_ / "frame-000011.png").rgb, readPng(folder_ / "frame-000012.png").rgb);
+}
+
+TEST_F(ScenePictures, FramesAndSizesNeedPngAndSaneNumbers) {
+  const struct {
+    std::string arguments;
+    std::string error;
+  } cases[] = {
+      {"--fps 25", "lanesim-replay: --fps needs --png DIR"},
+      {"--size 800x600", "lanesim-replay: --size needs --png DIR"},
+      {"--png " + folder_.string() + " --fps 0", "lanesim-replay: --fps: "},
+      {"--png " + folder_.string() + " --fps 1001", "lanesim-replay: --fps: "},
+      {"--png " + folder_.string() + " --size 800", "lanesim-replay: --size: "},
+      {"--png " + folder_.string() + " --size 5000x100", "lanesim-replay: --size: "},
+  };
+  for (const auto& c : cases) {
+    const ReplayRun run = replay(c.arguments, kThrow);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_TRUE(run.out.starts_with(c.error)) << c.arguments << ": " << run.out;
+    EXPECT_FALSE(fs::exists(folder_)) << c.arguments;
+  }
+}
+
 TEST_F(ScenePictures, AnEmptyFolderNameIsABadCommandLine) {
   const ReplayRun run = replay("--png ''", kThrow);
   EXPECT_EQ(run.status, 2);

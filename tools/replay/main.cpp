@@ -1,11 +1,12 @@
 // lanesim-replay: runs the simulation's controls and physics headless from a script of inputs
 // and prints the world as JSON lines. Same script, same output, byte for byte.
 //
-//   lanesim-replay [--png DIR] [SCRIPT]     standard input when no SCRIPT (or "-")
+//   lanesim-replay [--png DIR [--fps N] [--size WxH]] [SCRIPT]   standard input when no SCRIPT
 //
-// --png DIR also draws the scene at every dump into DIR/dump-NNNN.png (1024x768), with
-// lanesim's own drawing; it needs an X display, and the data folder beside the program or
-// installed with it.
+// --png DIR also draws the scene at every dump into DIR/dump-NNNN.png (1024x768 unless --size
+// says otherwise), with lanesim's own drawing, and with --fps N a picture every 1/N s of
+// simulated time into DIR/frame-NNNNNN.png, from 0, for a video; it needs an X display, and
+// the data folder beside the program or installed with it.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,11 +25,14 @@ namespace {
 
 constexpr const char* kProgram = "lanesim-replay";
 constexpr const char* kUsage =
-    "usage: lanesim-replay [--png DIR] [SCRIPT]\n"
+    "usage: lanesim-replay [--png DIR [--fps N] [--size WxH]] [SCRIPT]\n"
     "Replays a script of inputs (standard input when SCRIPT is absent or \"-\") through the\n"
     "simulation's controls and physics and prints the world as a JSON line at every dump.\n"
-    "  --png DIR   also draws the scene at every dump into DIR/dump-NNNN.png (needs data/ in\n"
-    "              the current folder and an X display)\n"
+    "  --png DIR   also draws the scene at every dump into DIR/dump-NNNN.png (needs data/\n"
+    "              beside the program and an X display)\n"
+    "  --fps N     with --png: also a picture every 1/N s of simulated time (N from 1 to\n"
+    "              1000) into DIR/frame-000000.png, frame-000001.png, ... for a video\n"
+    "  --size WxH  with --png: the pictures' size (default 1024x768, each side up to 4096)\n"
     "  --help      this text\n"
     "  --version   the version\n"
     "Exit status: 0 done, 1 the script or the pictures failed, a verify found another world, or\n"
@@ -37,6 +41,10 @@ constexpr const char* kUsage =
 struct Options {
   bool pictures = false;
   std::string pngFolder;
+  std::uint64_t fps = 0;  // 0: no frames
+  int width = lanivox::replay::ScenePictures::kWidth;
+  int height = lanivox::replay::ScenePictures::kHeight;
+  bool sized = false;
   std::string script;  // empty or "-": standard input
 };
 
@@ -55,6 +63,18 @@ int main(int argc, char** argv) {
       options.pictures = true;
       options.pngFolder = argv[++i];
       if (options.pngFolder.empty()) return cli::usageError(kProgram, "--png needs a folder, not an empty name");
+    } else if (arg == "--fps") {
+      if (i + 1 >= argc) return cli::usageError(kProgram, "--fps needs a number of pictures a second");
+      const cli::Parsed<std::uint64_t> fps = cli::parseUnsigned(argv[++i], 1, 1000);
+      if (!fps) return cli::usageError(kProgram, "--fps: " + fps.error);
+      options.fps = fps.value;
+    } else if (arg == "--size") {
+      if (i + 1 >= argc) return cli::usageError(kProgram, "--size needs WxH");
+      const cli::Parsed<cli::Size> size = cli::parseSize(argv[++i], 4096);
+      if (!size) return cli::usageError(kProgram, "--size: " + size.error);
+      options.width = size.value.width;
+      options.height = size.value.height;
+      options.sized = true;
     } else if (arg.starts_with("-") && arg != "-") {
       return cli::usageError(kProgram, "unknown option '" + cli::printable(arg) + "' (see --help)");
     } else if (!haveScript) {
@@ -63,6 +83,10 @@ int main(int argc, char** argv) {
     } else {
       return cli::usageError(kProgram, "one SCRIPT only (see --help)");
     }
+  }
+
+  if ((options.fps != 0 || options.sized) && !options.pictures) {
+    return cli::usageError(kProgram, std::string(options.fps != 0 ? "--fps" : "--size") + " needs --png DIR");
   }
 
   const bool fromStdin = options.script.empty() || options.script == "-";
@@ -89,7 +113,7 @@ int main(int argc, char** argv) {
   std::string pictureError;
   if (options.pictures) {
     // Everything the pictures need is checked before the first command runs.
-    pictures = ScenePictures::open(options.pngFolder, pictureError);
+    pictures = ScenePictures::open(options.pngFolder, pictureError, options.width, options.height);
     if (!pictures) {
       std::cerr << kProgram << ": --png: " << pictureError << "\n";
       return 1;
@@ -100,6 +124,19 @@ int main(int argc, char** argv) {
       std::snprintf(name, sizeof name, "dump-%04d.png", number);
       pictures->write(name, state, world, runner.shownGame(), runner.replayCaption(), pictureError);
     });
+    if (options.fps != 0) {
+      // Picture n shows the world at n/N s: the first tick count at or past n * 1000 / N.
+      std::uint64_t nextFrame = 0;
+      runner.onClock([&](std::uint64_t ticks) {
+        while (pictureError.empty() && nextFrame * 1000 <= ticks * options.fps) {
+          char name[32];
+          std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(nextFrame));
+          pictures->write(name, runner.shownState(), runner.shownWorld(), runner.shownGame(), runner.replayCaption(),
+                          pictureError);
+          ++nextFrame;
+        }
+      });
+    }
   }
   errno = 0;
   const bool verified = runner.run(parsed.script);

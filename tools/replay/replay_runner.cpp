@@ -42,6 +42,7 @@ void ReplayRunner::startIfNeeded() {
   startSimulation(*state_, *world_, seed_);
   state_->game = &game_;
   started_ = true;
+  if (clockHook_) clockHook_(0);
 }
 
 void ReplayRunner::execute(const Line& line) {
@@ -62,7 +63,11 @@ void ReplayRunner::execute(const Line& line) {
                    recordButtonUp(*state_, button);
                  },
                  [&](const Tick& t) {
-                   for (std::uint64_t i = 0; i < t.count; ++i) replay_->tick(*state_, *world_, &game_, inputs_);
+                   for (std::uint64_t i = 0; i < t.count; ++i) {
+                     replay_->tick(*state_, *world_, &game_, inputs_);
+                     ++clockTicks_;
+                     if (clockHook_) clockHook_(clockTicks_);
+                   }
                  },
                  [&](const GameMode& g) {
                    game_ = GameSession(g.players);

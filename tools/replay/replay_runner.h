@@ -24,6 +24,10 @@ class ReplayRunner {
   // Called after each dump is printed, with the dump's number from 1, and what it showed.
   using DumpHook = std::function<void(int dumpNumber, const ControlState&, const World&)>;
   void onDump(DumpHook hook) { dumpHook_ = std::move(hook); }
+  // Called when the world starts (with 0) and after every tick of the clock, with the ticks run
+  // so far: the simulated time in ms. Ticks of a shown replay count: they are the clock's too.
+  using ClockHook = std::function<void(std::uint64_t ticks)>;
+  void onClock(ClockHook hook) { clockHook_ = std::move(hook); }
 
   // Runs the commands in order; stops early once `out` has failed (a full disk, a closed pipe)
   // or a verify has failed. Returns false when a verify failed (error() says where).
@@ -58,6 +62,8 @@ class ReplayRunner {
   std::unique_ptr<InstantReplay> replay_;  // R, as in lanesim
   TickInputs inputs_;
   DumpHook dumpHook_;
+  ClockHook clockHook_;
+  std::uint64_t clockTicks_ = 0;
   int dumps_ = 0;
   std::string error_;
   std::uint32_t seed_ = 0;
