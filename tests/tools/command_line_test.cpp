@@ -40,7 +40,7 @@ struct Tool {
 const Tool kTools[] = {{"tick_probe", TICK_PROBE},      {"soak", SOAK},
                        {"lanesim-snapshot", SNAPSHOT},  {"modelgen", MODELGEN},
                        {"lanesim-replay", REPLAY},      {"lanesim-inspect", INSPECT},
-                       {"icongen", ICONGEN}};
+                       {"icongen", ICONGEN},            {"fontgen", FONTGEN}};
 
 TEST(ToolCommandLine, HelpAndVersionOnStandardOutput) {
   for (const Tool& tool : kTools) {
@@ -97,6 +97,7 @@ TEST(ToolCommandLine, BadValuesAreRefusedWithOneLineBeforeAnyWork) {
       {"icongen", ICONGEN, "out name", "needs OUTDIR, NAME and at least one SIZE (see --help)"},
       {"icongen", ICONGEN, "out name 48 8", "size '8' is out of range (16 to 1024)"},
       {"icongen", ICONGEN, "out name 48x48", "size '48x48' is not a whole number"},
+      {"fontgen", FONTGEN, "out a.ttf", "needs OUTDIR, REGULAR.ttf and BOLD.ttf (see --help)"},
   };
   for (const Case& c : cases) {
     const Output o = run(c.path, c.arguments);

@@ -16,10 +16,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "tools/fontgen/glyph_packing.h"
 
 namespace lanivox::fontgen {
@@ -187,10 +189,22 @@ int run(const std::filesystem::path& out, const char* regular, const char* bold)
 }  // namespace
 }  // namespace lanivox::fontgen
 
+namespace {
+constexpr const char* kUsage =
+    "usage: fontgen OUTDIR REGULAR.ttf BOLD.ttf\n"
+    "Bakes both faces at each pixel size into OUTDIR/font.png and OUTDIR/font.json.\n"
+    "Exit status: 0 when both files are written, 1 when a face or a file fails, 2 for a bad command line.\n";
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s OUTDIR REGULAR.ttf BOLD.ttf\n", argv[0]);
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    if (const std::optional<int> status = lanivox::cli::standardOption(argv[i], "fontgen", kUsage)) return *status;
   }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') {
+      return lanivox::cli::usageError("fontgen", "unknown option '" + lanivox::cli::printable(argv[i]) + "' (see --help)");
+    }
+  }
+  if (argc != 4) return lanivox::cli::usageError("fontgen", "needs OUTDIR, REGULAR.ttf and BOLD.ttf (see --help)");
   return lanivox::fontgen::run(argv[1], argv[2], argv[3]);
 }
