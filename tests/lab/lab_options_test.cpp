@@ -101,6 +101,7 @@ TEST(LabOptions, RefusesABadCommandLineWithOneLine) {
        "--shards 4 is not SLURM_ARRAY_TASK_COUNT 3"},
       {withGrid({"--jobs"}), {}, "--jobs needs a value"},
       {withGrid({"--speed", "2"}), {}, "unknown option --speed"},
+      {withGrid({"--speed"}), {}, "unknown option --speed"},
       {withGrid({"extra"}), {}, "unexpected argument 'extra'"},
       {{"merge", "--out", "d"}, {}, "merge needs at least one SHARD_DIR"},
       {{"merge", "--out", "d", "--seeds", "3", "a"},

@@ -1,8 +1,11 @@
 #include "tools/lab/lab_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "cli/arguments.h"
 
@@ -168,6 +171,13 @@ std::string parseLabOptions(const std::vector<std::string>& args, const Environm
       if (!read.merge) return "unexpected argument '" + cli::printable(arg) + "'";
       read.shardDirs.push_back(arg);
       continue;
+    }
+    static constexpr std::string_view kOptions[] = {
+        "--out",          "--metric",       "--font",      "--start", "--steer",
+        "--seeds",        "--first-seed",   "--start-spread", "--steer-spread",
+        "--max-ticks",    "--jobs",         "--shard",     "--shards"};
+    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
+      return "unknown option " + cli::printable(arg);
     }
     if (i + 1 >= args.size()) return cli::printable(arg) + " needs a value";
     const std::string& value = args[++i];
