@@ -40,7 +40,8 @@ struct Tool {
 const Tool kTools[] = {{"tick_probe", TICK_PROBE},      {"soak", SOAK},
                        {"lanesim-snapshot", SNAPSHOT},  {"modelgen", MODELGEN},
                        {"lanesim-replay", REPLAY},      {"lanesim-inspect", INSPECT},
-                       {"icongen", ICONGEN},            {"fontgen", FONTGEN}};
+                       {"icongen", ICONGEN},            {"fontgen", FONTGEN},
+                       {"lanesim-score", SCORE}};
 
 TEST(ToolCommandLine, HelpAndVersionOnStandardOutput) {
   for (const Tool& tool : kTools) {

@@ -17,9 +17,10 @@ namespace {
 
 constexpr const char* kProgram = "lanesim-score";
 constexpr const char* kUsage =
-    "Usage: lanesim-score ROLL...\n"
+    "usage: lanesim-score ROLL...\n"
     "Scores a game of ten-pin bowling from the pins each roll knocked down (0 to 10).\n"
-    "Prints the frames (marks and running totals), the total, and whether the game is over.\n";
+    "Prints the frames (marks and running totals), the total, and whether the game is over.\n"
+    "Exit status: 0 scored, 1 an impossible roll, 2 a bad command line.\n";
 
 }  // namespace
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
   std::vector<int> rolls;
   for (int i = 1; i < argc; ++i) {
     if (const std::optional<int> status = cli::standardOption(argv[i], kProgram, kUsage)) return *status;
+    if (std::string(argv[i]).rfind("--", 0) == 0) {
+      return cli::usageError(kProgram, "unknown option '" + cli::printable(argv[i]) + "' (see --help)");
+    }
     const cli::Parsed<std::int64_t> pins = cli::parseInteger(argv[i], 0, 10);
     if (!pins) return cli::usageError(kProgram, "roll " + std::to_string(i) + ": " + pins.error);
     rolls.push_back(static_cast<int>(pins.value));
