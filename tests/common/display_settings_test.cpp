@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/test_folder.h"
+
 namespace lanivox {
 namespace {
 
@@ -27,11 +29,7 @@ void putFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 class DisplaySettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("lanivox-cfg-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = test_support::makeTestFolder("lanivox-cfg");
   }
   void TearDown() override {
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);

@@ -19,24 +19,13 @@
 #include <vector>
 
 #include "common/display_settings.h"
+#include "tests/faults/ktz_cfg_bytes.h"
+#include "tests/support/test_folder.h"
 
 namespace lanivox {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr DisplaySettings kOld{0, 4, 0, 6};
-constexpr DisplaySettings kNew{1, 1, 1, 1};
-
-std::vector<std::uint8_t> readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint8_t> bytesOf(const DisplaySettings& settings) {
-  const DisplaySettingsBytes b = encodeDisplaySettings(settings);
-  return {b.begin(), b.end()};
-}
 
 // Names of everything in `folder` other than `keep`: temporary files left behind.
 std::vector<std::string> strays(const fs::path& folder, const std::vector<std::string>& keep) {
@@ -51,16 +40,12 @@ std::vector<std::string> strays(const fs::path& folder, const std::vector<std::s
 class KtzCfgFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("lanivox-ktz-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    folder_ = test_support::makeTestFolder("lanivox-ktz");
     file_ = folder_ / kDisplaySettingsFileName;
   }
   void TearDown() override {
     if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    test_support::removeTestFolder(folder_);
   }
   // A tmpfs of `kib` KiB over the test folder; false when mounting is not allowed here.
   bool mountTmpfs(int kib) {

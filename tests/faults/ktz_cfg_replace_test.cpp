@@ -18,24 +18,13 @@
 
 #include "common/display_settings.h"
 #include "files/regular_file.h"
+#include "tests/faults/ktz_cfg_bytes.h"
+#include "tests/support/test_folder.h"
 
 namespace lanivox {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr DisplaySettings kOld{0, 4, 0, 6};
-constexpr DisplaySettings kNew{1, 1, 1, 1};
-
-std::vector<std::uint8_t> readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint8_t> bytesOf(const DisplaySettings& settings) {
-  const DisplaySettingsBytes b = encodeDisplaySettings(settings);
-  return {b.begin(), b.end()};
-}
 
 std::vector<std::string> names(const fs::path& folder) {
   std::vector<std::string> found;
@@ -53,17 +42,12 @@ unsigned modeOf(const fs::path& path) {
 class KtzCfgReplace : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("lanivox-replace-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
+    folder_ = test_support::makeTestFolder("lanivox-replace");
     fs::create_directories(folder_ / "game");
     fs::create_directories(folder_ / "elsewhere");
     file_ = folder_ / "game" / kDisplaySettingsFileName;
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  void TearDown() override { test_support::removeTestFolder(folder_); }
   fs::path folder_, file_;
 };
 

@@ -15,6 +15,7 @@
 #include "files/regular_file.h"
 #include "sim/model/bmp_loader.h"
 #include "sim/model/format/ms3d_reader.h"
+#include "tests/support/test_folder.h"
 
 namespace lanivox {
 namespace {
@@ -24,10 +25,7 @@ namespace fs = std::filesystem;
 class SpecialFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("lanivox-special-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    folder_ = test_support::makeTestFolder("lanivox-special");
     fifo_ = folder_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo_.c_str(), 0644), 0) << std::strerror(errno);
     socket_ = folder_ / "socket";
@@ -39,8 +37,7 @@ class SpecialFiles : public ::testing::Test {
   }
   void TearDown() override {
     ::close(socketFd_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    test_support::removeTestFolder(folder_);
   }
   fs::path folder_, fifo_, socket_;
   int socketFd_ = -1;

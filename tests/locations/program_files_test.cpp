@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/test_folder.h"
+
 namespace lanivox {
 namespace {
 
@@ -16,11 +18,7 @@ namespace fs = std::filesystem;
 class ProgramFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("lanivox-files-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = test_support::makeTestFolder("lanivox-files");
   }
   void TearDown() override {
     fs::current_path(start_);

@@ -18,6 +18,7 @@
 #include "sim/app/process/child_process.h"
 #include "sim/app/process/standard_streams.h"
 #include "sim/app/process/stop_signals.h"
+#include "tests/support/test_folder.h"
 
 namespace lanivox {
 namespace {
@@ -83,10 +84,7 @@ TEST(StandardStreams, OpenOnesAreLeftAlone) {
 class TiedChildTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lanivox-tied-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    dir_ = test_support::makeTestFolder("lanivox-tied");
     // Orphans come to us, so that we can see how they ended.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
   }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/test_folder.h"
+
 namespace lanivox {
 namespace {
 
@@ -16,12 +18,7 @@ namespace fs = std::filesystem;
 class ConfigLaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The process's own: builds tested side by side run the same test at the same time.
-    dir_ = fs::temp_directory_path() /
-           ("lanivox-launch-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = test_support::makeTestFolder("lanivox-launch");
   }
   void TearDown() override { fs::remove_all(dir_); }
 

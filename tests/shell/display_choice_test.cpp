@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/display_settings.h"
+#include "tests/support/test_folder.h"
 
 namespace lanivox {
 namespace {
@@ -51,10 +52,7 @@ class FakePlatform : public DisplayPlatform {
 class DisplayChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lanivox-choice-" + std::to_string(getpid()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = test_support::makeTestFolder("lanivox-choice");
     path_ = (dir_ / "KTZ.cfg").string();
   }
   void TearDown() override { fs::remove_all(dir_); }
