@@ -1,32 +1,11 @@
 #include "sim/lab/heat_map.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
+
+#include "tests/lab/decoded_png.h"
 
 namespace lanivox::lab {
 namespace {
-
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-Decoded decode(const std::vector<std::uint8_t>& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
-  image.format = PNG_FORMAT_RGBA;
-  Decoded picture{static_cast<int>(image.width), static_cast<int>(image.height),
-                  std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
-  if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
-  return picture;
-}
-
-std::array<std::uint8_t, 3> rgbAt(const Decoded& picture, int x, int y) {
-  const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
-  return {p[0], p[1], p[2]};
-}
 
 TEST(ScaleColour, RunsFromDarkBlueToYellowAndClampsOutside) {
   EXPECT_EQ(scaleColour(0, 1), (std::array<std::uint8_t, 3>{68, 1, 84}));
@@ -59,7 +38,8 @@ TEST(HeatMap, PaintsEachCellInItsPlaceAndDecodesAsPng) {
   const auto font = FontAtlas::load(LANIVOX_FONT_JSON, error);
   ASSERT_TRUE(font) << error;
   const RgbaImage drawn = drawHeatMap(grid, cells, Metric::kStrikeRate, *font);
-  const Decoded picture = decode(encodePng(drawn));
+  const std::vector<std::uint8_t> png = encodePng(drawn);
+  const Decoded picture = decodePng(png.data(), png.size());
   ASSERT_EQ(picture.width, kMapWidth);
   ASSERT_EQ(picture.height, kMapHeight);
   EXPECT_EQ(picture.rgba, drawn.pixels());

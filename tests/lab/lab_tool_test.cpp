@@ -1,7 +1,6 @@
 // lanesim-lab as a program: the same rows on any number of jobs and in shards, rows that
 // lanesim-replay gives too when the throws are replayed through real scripts, bad grids refused.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -16,6 +15,7 @@
 #include "sim/lab/heat_map.h"
 #include "sim/lab/sweep_files.h"
 #include "sim/lab/throw_script.h"
+#include "tests/lab/decoded_png.h"
 
 namespace lanivox::lab {
 namespace {
@@ -209,26 +209,10 @@ TEST_F(LabTool, RowsAreWhatLanesimReplayGivesForTheSameThrows) {
   }
 }
 
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-Decoded decodePng(const std::string& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
-  image.format = PNG_FORMAT_RGBA;
-  Decoded picture{static_cast<int>(image.width), static_cast<int>(image.height),
-                  std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
-  if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
-  return picture;
-}
-
 TEST_F(LabTool, TheMapDecodesWithEveryCellsColour) {
   ASSERT_EQ(run(kLab + kGrid + " --metric pinfall --out sweep").status, 0);
-  const Decoded picture = decodePng(slurp(dir_ / "sweep" / "map.png"));
+  const std::string png = slurp(dir_ / "sweep" / "map.png");
+  const Decoded picture = decodePng(png.data(), png.size());
   ASSERT_EQ(picture.width, kMapWidth);
   ASSERT_EQ(picture.height, kMapHeight);
   // Each cell's mean pinfall from cells.csv is painted at the middle of its place.
@@ -247,7 +231,7 @@ TEST_F(LabTool, TheMapDecodesWithEveryCellsColour) {
         << line;
     const int x = area.left + (2 * startStep + 1) * area.width / 8;
     const int y = area.top + (2 * (2 - steerStep) + 1) * area.height / 6;
-    const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+    const auto p = rgbAt(picture, x, y);
     const auto expected = scaleColour(meanPinfall, 10.0);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], expected[c], 2) << line;  // cells.csv rounds
     ++rows;
