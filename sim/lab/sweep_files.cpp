@@ -12,15 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "sim/lab/shortest_number.h"
+
 namespace lanivox::lab {
 namespace {
-
-template <class Number>
-std::string shortest(Number value) {
-  char text[40];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, error == std::errc() ? end : text);
-}
 
 std::string rate(double value) {
   char text[32];

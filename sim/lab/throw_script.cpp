@@ -1,18 +1,8 @@
 #include "sim/lab/throw_script.h"
 
-#include <charconv>
+#include "sim/lab/shortest_number.h"
 
 namespace lanivox::lab {
-namespace {
-
-template <class Number>
-std::string shortest(Number value) {
-  char text[40];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, error == std::errc() ? end : text);
-}
-
-}  // namespace
 
 std::string throwScript(const ThrowParams& params, int ticks, int traceTicks) {
   std::string script = "# lanesim-lab throw: start " + shortest(params.startX) + ", steer " +
