@@ -62,6 +62,14 @@ prepare_run() {
   cp "$REAL_DATA/font.json" "$REAL_DATA/font.png" "$run/data/"
 }
 
+# A folder with lanesim and the build's own data/ (skipped where the build made none).
+prepare_real_run() {
+  [ -f "${REAL_DATA:-}/Lane.ms3d" ] || { echo "SKIP: no generated data in this build"; exit 77; }
+  mkdir -p "$run"
+  cp "$LANESIM" "$run/lanesim"
+  cp -r "$REAL_DATA" "$run/data"
+}
+
 # KTZ.cfg from its four values: sound flag, then the three indices (little-endian i32).
 write_cfg() {
   python3 -c 'import struct,sys; sys.stdout.buffer.write(struct.pack("<Biii", *map(int, sys.argv[1:])))' \

@@ -2,11 +2,8 @@
 # The program's own models (the build's data/): the lane fills the picture and the ten white
 # pins stand where the rack puts them, in the upper middle; a throw knocks some of them down.
 source "$(dirname "$0")/lib.sh"
-[ -f "${REAL_DATA:-}/Lane.ms3d" ] || { echo "SKIP: no generated data in this build"; exit 77; }
+prepare_real_run
 start_xorg
-mkdir -p "$run"
-cp "$LANESIM" "$run/lanesim"
-cp -r "$REAL_DATA" "$run/data"
 write_cfg 1 2 1 3
 start_lanesim
 wait_focused Lanivox

@@ -4,11 +4,8 @@
 # untextured, no overlay, KTZ.cfg read as damaged, so the default 1024x768), standard error names
 # the texture, its full path and why, and Escape ends it with status 0.
 source "$(dirname "$0")/lib.sh"
-[ -f "${REAL_DATA:-}/Lane.ms3d" ] || { echo "SKIP: no generated data in this build"; exit 77; }
+prepare_real_run
 start_xorg
-mkdir -p "$run"
-cp "$LANESIM" "$run/lanesim"
-cp -r "$REAL_DATA" "$run/data"
 rm "$run/data/ball.bmp" "$run/data/font.json"
 mkfifo "$run/data/ball.bmp" "$run/data/font.json" "$run/KTZ.cfg"
 printf '#!/bin/sh\ntouch "%s/config-ran"\n' "$run" >"$run/config"
