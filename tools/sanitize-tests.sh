@@ -61,12 +61,13 @@ run_suite build-asan address,undefined "${asan_tests[@]}"
 run_suite build-tsan thread "${tsan_tests[@]}"
 
 # The whole program under ThreadSanitizer: a game of throws, steering and re-racks by real
-# mouse and keys on a private X server (needs root and Xorg, like the other end-to-end tests).
+# mouse and keys, and a recorded one, on a private X server (needs root and Xorg, like the
+# other end-to-end tests).
 echo "== sanitizers: thread, lanesim end to end"
-cmake --build "$root/build-tsan" -j "$jobs" --target lanesim x_probe make_e2e_data fonts
+cmake --build "$root/build-tsan" -j "$jobs" --target lanesim lanesim-replay x_probe make_e2e_data fonts
 # A second try covers a timing miss of the slowed program; a race report fails at once.
 set +e
-e2e_out=$(ctest --test-dir "$root/build-tsan" -R '^e2e_throw$' --output-on-failure --repeat until-pass:2 2>&1)
+e2e_out=$(ctest --test-dir "$root/build-tsan" -R '^e2e_(throw|record)$' --output-on-failure --repeat until-pass:2 2>&1)
 e2e_status=$?
 set -e
 echo "$e2e_out"
