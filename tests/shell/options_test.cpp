@@ -126,6 +126,17 @@ TEST(LanesimOptions, GameModePlayersAndItsLog) {
   }
 }
 
+TEST(LanesimOptions, RecordTakesAFileName) {
+  EXPECT_EQ(parse({}).options.record, "");
+  EXPECT_EQ(parse({"--record", "session.replay", "--game"}).options.record, "session.replay");
+  EXPECT_EQ(parse({"--record=-odd name"}).options.record, "-odd name");
+  for (const std::vector<const char*>& args : {std::vector<const char*>{"--record"}, {"--record="}}) {
+    const ParsedOptions parsed = parse(args);
+    ASSERT_EQ(parsed.outcome, OptionsOutcome::kError) << args.front();
+    EXPECT_NE(parsed.error.find("--record"), std::string::npos) << parsed.error;
+  }
+}
+
 TEST(LanesimOptions, HelpAndVersionEndTheParse) {
   EXPECT_EQ(parse({"--help"}).outcome, OptionsOutcome::kHelp);
   EXPECT_EQ(parse({"-h"}).outcome, OptionsOutcome::kHelp);
@@ -138,7 +149,7 @@ TEST(LanesimOptions, UsageListsEveryOptionAndTheKeys) {
   const std::string usage = lanesimUsage();
   for (const char* word : {"--windowed [WxH]", "--desktop", "--stats", "--user-folder", "--help", "--version", "Escape", "Enter",
                            "collision spheres", "keypad +", "Up / Down", "left click", "right click", "--game",
-                           "--players N", "--game-log FILE", "  G "}) {
+                           "--players N", "--game-log FILE", "  G ", "--record FILE", "  R "}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
 }
