@@ -17,6 +17,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "install: $(tail -5 "$work/install.log")"
 
 for file in bin/lanesim bin/lanesim-replay bin/lanesim-inspect bin/lanesim-snapshot bin/lanesim-soak \
+  bin/lanesim-score bin/lanesim-lab \
   bin/lanesim-tick-probe libexec/lanivox/config share/lanivox/data/Pin.ms3d share/lanivox/data/lane.bmp \
   share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml; do
   [ -e "$prefix/$file" ] || fail "not installed: $file"
