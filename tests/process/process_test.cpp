@@ -90,12 +90,7 @@ class TiedChildTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  std::string script(const std::string& body) {
-    const std::string path = (dir_ / "program").string();
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    chmod(path.c_str(), 0755);
-    return path;
-  }
+  std::string script(const std::string& body) { return test_support::writeShellScript(dir_ / "program", body); }
 
   // How `pid` (a child or an orphan come to us) ended; fails the test when it has not within 10 s.
   static int endOf(pid_t pid) {

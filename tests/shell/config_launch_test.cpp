@@ -23,10 +23,7 @@ class ConfigLaunchTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string script(const std::string& body, bool executable = true) {
-    const std::string path = (dir_ / "config").string();
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    chmod(path.c_str(), executable ? 0755 : 0644);
-    return path;
+    return test_support::writeShellScript(dir_ / "config", body, executable ? 0755 : 0644);
   }
 
   fs::path dir_;
