@@ -9,40 +9,18 @@
 #   bash bench/record_tick_lateness.sh [SECONDS] [ROUNDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
 seconds=${1:-20}
 rounds=${2:-2}
-work=$(mktemp -d /tmp/lanivox-record.XXXXXX)
-xorg_pid=""
-lanesim_pid=""
+source "$root/bench/private_xorg.sh"
 player_pid=""
-cleanup() {
-  [ -n "$player_pid" ] && kill -TERM "$player_pid" 2>/dev/null || true
-  [ -n "$lanesim_pid" ] && kill -KILL "$lanesim_pid" 2>/dev/null || true
-  [ -n "$xorg_pid" ] && kill -TERM "$xorg_pid" 2>/dev/null || true
-  sleep 0.5
-  [ -n "$xorg_pid" ] && kill -KILL "$xorg_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkfifo "$work/displayfd"
-Xorg -displayfd 3 -config "$root/tests/e2e/xorg-dummy.conf" -noreset -nolisten tcp \
-  -logfile "$work/xorg.log" 3>"$work/displayfd" >/dev/null 2>&1 &
-xorg_pid=$!
-read -r -t 20 number <"$work/displayfd"
-export DISPLAY=":$number"
-
-mkdir -p "$work/run"
-cp -r "$build/data" "$work/run/data"
-cp "$build/lanesim" "$work/run/lanesim"
-# 1024x768, 32 bits, 75 Hz
-printf '\x01\x02\x00\x00\x00\x01\x00\x00\x00\x03\x00\x00\x00' >"$work/run/KTZ.cfg"
+trap '[ -n "$player_pid" ] && kill -TERM "$player_pid" 2>/dev/null; cleanup' EXIT
+start_private_xorg
+prepare_run_folder
 
 # play LABEL [OPTION]...
 play() {
   local label=$1; shift
-  (cd "$work/run" && exec ./lanesim --stats "$@") >"$work/stats.txt" 2>&1 &
+  (cd "$run" && exec ./lanesim --stats "$@") >"$work/stats.txt" 2>&1 &
   lanesim_pid=$!
   sleep 2
   kill -0 "$lanesim_pid" || { echo "lanesim did not start"; cat "$work/stats.txt"; exit 1; }

@@ -146,4 +146,8 @@ int usageError(std::string_view program, std::string_view message) {
   return 2;
 }
 
+int unknownOption(std::string_view program, std::string_view arg) {
+  return usageError(program, "unknown option '" + printable(arg) + "' (see --help)");
+}
+
 }  // namespace lanivox::cli

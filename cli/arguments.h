@@ -59,4 +59,8 @@ std::optional<int> standardOption(std::string_view arg, std::string_view program
 // printable() (the parsers' errors already are).
 int usageError(std::string_view program, std::string_view message);
 
+// usageError for an argument that is no option of the program: "PROGRAM: unknown option 'ARG'
+// (see --help)", with ARG passed through printable(). Returns 2.
+int unknownOption(std::string_view program, std::string_view arg);
+
 }  // namespace lanivox::cli

@@ -59,6 +59,15 @@ struct Verify {
 
 using Command = std::variant<Seed, Mouse, Press, Release, Click, Tick, Dump, GameMode, Place, Players, Verify>;
 
+// One handler a command for std::visit: Overloaded{[](const Seed&) {...}, [](const Mouse&) {...}, ...}.
+template <class... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+// Clang 14 (the fuzz build) does not deduce aggregate template arguments by itself.
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
 struct Line {
   std::uint64_t number;  // 1-based line of the script
   Command command;

@@ -8,13 +8,6 @@
 namespace lanivox::replay {
 namespace {
 
-template <class... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
 std::string keyLine(const char* verb, int virtualKey) {
   if (const auto name = keyName(virtualKey)) return std::string(verb) + " " + std::string(*name);
   return "# " + std::string(verb) + " of key code " + std::to_string(virtualKey) + ", which a script cannot name";

@@ -9,20 +9,10 @@
 
 #include "sim/hud/describe_hud.h"
 #include "sim/hud/hud_layout.h"
+#include "tests/text/font_fixture.h"
 
 namespace lanivox {
 namespace {
-
-const FontAtlas& atlas() {
-  static const std::unique_ptr<FontAtlas> loaded = [] {
-    std::string error;
-    auto a = FontAtlas::load(LANIVOX_FONT_JSON, error);
-    if (!a) ADD_FAILURE() << error;
-    return a;
-  }();
-  if (!loaded) std::abort();
-  return *loaded;
-}
 
 game::GameView viewAfter(int players, const std::vector<std::pair<int, bool>>& rolls) {
   game::Game g(players);
@@ -58,7 +48,7 @@ struct Box {
 
 Box inkOf(const HudText& t) {
   Box b;
-  for (const GlyphQuad& q : layoutText(atlas().face(t.style, t.pixelSize), t.text, t.x, t.y, t.align))
+  for (const GlyphQuad& q : layoutText(bakedAtlas().face(t.style, t.pixelSize), t.text, t.x, t.y, t.align))
     b.add(q.x, q.y, q.width, q.height);
   return b;
 }
@@ -75,7 +65,7 @@ std::vector<HudRect> fills(const HudDrawList& list) {
 TEST(GameSheet, ShowsEveryMarkAndKnownTotalAndNothingElse) {
   const game::GameView view = twoPlayers();
   HudDrawList list;
-  layoutGameSheet(view, atlas(), 1024, 768, 1.0f, list);
+  layoutGameSheet(view, bakedAtlas(), 1024, 768, 1.0f, list);
   std::multiset<std::string> expected = {"Total"};
   for (int f = 1; f <= 10; ++f) expected.insert(std::to_string(f));
   for (int p = 0; p < view.players; ++p) {
@@ -106,7 +96,7 @@ TEST(GameSheet, HighlightsTheCurrentPlayerAndFrameUntilTheGameIsOver) {
   ASSERT_EQ(view.currentPlayer, 0);
   ASSERT_EQ(view.currentFrame, 2);
   HudDrawList list;
-  layoutGameSheet(view, atlas(), 1024, 768, 1.0f, list);
+  layoutGameSheet(view, bakedAtlas(), 1024, 768, 1.0f, list);
   const std::vector<HudRect> filled = fills(list);
   ASSERT_EQ(filled.size(), 3u) << "the sheet, the player's name and the frame";
   const HudText* p1 = nullptr;
@@ -127,7 +117,7 @@ TEST(GameSheet, HighlightsTheCurrentPlayerAndFrameUntilTheGameIsOver) {
 
   std::vector<std::pair<int, bool>> perfect(12, {10, false});
   HudDrawList over;
-  const int bottom = layoutGameSheet(viewAfter(1, perfect), atlas(), 1024, 768, 1.0f, over);
+  const int bottom = layoutGameSheet(viewAfter(1, perfect), bakedAtlas(), 1024, 768, 1.0f, over);
   EXPECT_TRUE(textSet(over).count("300"));
   bool told = false;
   for (const HudText* t : texts(over)) told = told || t->text.find("new game") != std::string::npos;
@@ -144,7 +134,7 @@ TEST(GameSheet, FitsAndStaysReadableFrom640x480To1600x1200) {
       SCOPED_TRACE(std::to_string(players) + " players at " + std::to_string(w) + "x" + std::to_string(h));
       const game::GameView view = viewAfter(players, some);
       HudDrawList list;
-      const int bottom = layoutGameSheet(view, atlas(), w, h, hudScale(w, h), list);
+      const int bottom = layoutGameSheet(view, bakedAtlas(), w, h, hudScale(w, h), list);
       const HudRect sheet = fills(list).front();
       EXPECT_GE(sheet.x, 0);
       EXPECT_LE(sheet.x + sheet.width, w);
@@ -154,7 +144,7 @@ TEST(GameSheet, FitsAndStaysReadableFrom640x480To1600x1200) {
       int smallest = 1 << 30;
       for (const HudText* t : texts(list)) {
         EXPECT_TRUE(area.holds(inkOf(*t))) << "'" << t->text << "' runs off the sheet";
-        smallest = std::min(smallest, atlas().face(t->style, t->pixelSize).pixelSize);
+        smallest = std::min(smallest, bakedAtlas().face(t->style, t->pixelSize).pixelSize);
       }
       EXPECT_GE(smallest, 11);
       // Each ball box's mark stays inside its box: half a frame, a tenth of the row's width.
@@ -162,7 +152,7 @@ TEST(GameSheet, FitsAndStaysReadableFrom640x480To1600x1200) {
       for (const HudText* t : texts(list)) if (t->text == "X") x = t;
       ASSERT_TRUE(x);
       EXPECT_LE(inkOf(*x).x1 - inkOf(*x).x0, sheet.width / 26);
-      const int mark = atlas().face(x->style, x->pixelSize).pixelSize;
+      const int mark = bakedAtlas().face(x->style, x->pixelSize).pixelSize;
       EXPECT_GE(mark, lastMark) << "grows with the window";
       lastMark = mark;
     }
@@ -185,7 +175,7 @@ TEST(DeliveryFeedback, ShownForAFewSecondsWithTheLeaveAndTheShot) {
   split.split = true;
   split.shot = game::ShotReading{false, 3.0f, 18, 2.54};
   HudDrawList list;
-  layoutDeliveryFeedback(withDelivery(split, 10), atlas(), 1024, 768, 1.0f, 100, list);
+  layoutDeliveryFeedback(withDelivery(split, 10), bakedAtlas(), 1024, 768, 1.0f, 100, list);
   const std::multiset<std::string> shown = textSet(list);
   EXPECT_EQ(shown.count("SPLIT"), 1u);
   EXPECT_EQ(shown.count("8 pins"), 1u);
@@ -211,7 +201,7 @@ TEST(DeliveryFeedback, ShownForAFewSecondsWithTheLeaveAndTheShot) {
     d.pins = c.pins;
     d.shot = game::ShotReading{false, -1.0f, 21, -3.0};
     HudDrawList l;
-    layoutDeliveryFeedback(withDelivery(d, 0), atlas(), 640, 480, hudScale(640, 480), 60, l);
+    layoutDeliveryFeedback(withDelivery(d, 0), bakedAtlas(), 640, 480, hudScale(640, 480), 60, l);
     EXPECT_EQ(textSet(l).count(c.word), 1u);
     EXPECT_EQ(textSet(l).count(c.count), 1u);
     EXPECT_EQ(textSet(l).count("\u25CB"), 10u);
@@ -221,17 +211,17 @@ TEST(DeliveryFeedback, ShownForAFewSecondsWithTheLeaveAndTheShot) {
   game::DeliveryFeedback gutter;
   gutter.shot = game::ShotReading{true, 23.0f, 0, 0.0};
   HudDrawList g;
-  layoutDeliveryFeedback(withDelivery(gutter, 0), atlas(), 1024, 768, 1.0f, 100, g);
+  layoutDeliveryFeedback(withDelivery(gutter, 0), bakedAtlas(), 1024, 768, 1.0f, 100, g);
   EXPECT_EQ(textSet(g).count("in the gutter"), 1u);
   EXPECT_EQ(textSet(g).count("0 pins"), 1u);
 
   for (std::int32_t late : {game::kFeedbackTicks, game::kFeedbackTicks + 5000}) {
     HudDrawList gone;
-    layoutDeliveryFeedback(withDelivery(split, late), atlas(), 1024, 768, 1.0f, 100, gone);
+    layoutDeliveryFeedback(withDelivery(split, late), bakedAtlas(), 1024, 768, 1.0f, 100, gone);
     EXPECT_TRUE(gone.empty()) << late;
   }
   HudDrawList none;
-  layoutDeliveryFeedback(viewAfter(1, {}), atlas(), 1024, 768, 1.0f, 100, none);
+  layoutDeliveryFeedback(viewAfter(1, {}), bakedAtlas(), 1024, 768, 1.0f, 100, none);
   EXPECT_TRUE(none.empty()) << "no delivery yet";
 }
 
@@ -246,8 +236,8 @@ TEST(GameSheet, DescribedWhileAGameIsOnWithTheCaptionsBelowIt) {
   HudFrame paused = frame;
   paused.captions.push_back("PAUSED");
   HudDrawList sheetOnly;
-  const int bottom = layoutGameSheet(on, atlas(), 1024, 768, 1.0f, sheetOnly);
-  const HudDrawList list = layoutHud(paused, atlas(), 1024, 768);
+  const int bottom = layoutGameSheet(on, bakedAtlas(), 1024, 768, 1.0f, sheetOnly);
+  const HudDrawList list = layoutHud(paused, bakedAtlas(), 1024, 768);
   for (const HudText* t : texts(list))
     if (t->text == "PAUSED") {
       EXPECT_GE(t->y, bottom);

@@ -7,20 +7,10 @@
 
 #include "sim/app/input_recording.h"
 #include "sim/hud/describe_hud.h"
+#include "tests/text/font_fixture.h"
 
 namespace lanivox {
 namespace {
-
-const FontAtlas& atlas() {
-  static const std::unique_ptr<FontAtlas> loaded = [] {
-    std::string error;
-    auto a = FontAtlas::load(LANIVOX_FONT_JSON, error);
-    if (!a) ADD_FAILURE() << error;
-    return a;
-  }();
-  if (!loaded) std::abort();
-  return *loaded;
-}
 
 std::vector<const HudText*> texts(const HudDrawList& list) {
   std::vector<const HudText*> found;
@@ -46,7 +36,7 @@ struct Bounds {
 Bounds inkBounds(const HudDrawList& list) {
   Bounds b;
   for (const HudText* t : texts(list))
-    for (const GlyphQuad& q : layoutText(atlas().face(t->style, t->pixelSize), t->text, t->x, t->y, t->align))
+    for (const GlyphQuad& q : layoutText(bakedAtlas().face(t->style, t->pixelSize), t->text, t->x, t->y, t->align))
       b.add(q.x, q.y, q.width, q.height);
   return b;
 }
@@ -63,7 +53,7 @@ TEST(DescribeHud, NothingUnlessPausedOrAskedForHelp) {
   const HudSources sources{&state};
   EXPECT_TRUE(describeHud(sources).empty());
   EXPECT_TRUE(describeHud(HudSources{}).empty());
-  EXPECT_TRUE(layoutHud(describeHud(sources), atlas(), 1024, 768).empty());
+  EXPECT_TRUE(layoutHud(describeHud(sources), bakedAtlas(), 1024, 768).empty());
 
   recordKeyDown(state, vk::kP);
   HudFrame paused = describeHud(sources);
@@ -100,7 +90,7 @@ TEST(DescribeHud, AReplayShownSaysSoAboveThePauseAndTheHelpGivesItsDivisor) {
 
 TEST(HudLayout, TheHelpListsEveryKeyAndTheCurrentSettings) {
   const HudFrame frame{{}, HelpOverlay{keyHelp(), 7, 52.5f}};
-  const HudDrawList list = layoutHud(frame, atlas(), 1024, 768);
+  const HudDrawList list = layoutHud(frame, bakedAtlas(), 1024, 768);
   for (const KeyHelp& key : keyHelp()) {
     const HudText* name = textContaining(list, std::string(key.keys));
     const HudText* effect = textContaining(list, std::string(key.effect));
@@ -118,7 +108,7 @@ TEST(HudLayout, FitsTheWindowAndGrowsWithItFrom640x480To1600x1200) {
   const HudFrame frame{{"PAUSED"}, HelpOverlay{keyHelp(), 1, 45.0f}};
   int lastCaption = 0, lastText = 0;
   for (const auto& [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}}) {
-    const HudDrawList list = layoutHud(frame, atlas(), w, h);
+    const HudDrawList list = layoutHud(frame, bakedAtlas(), w, h);
     const Bounds ink = inkBounds(list);
     const Bounds boxes = rectBounds(list);
     EXPECT_GE(boxes.x0, 0) << w;
@@ -133,8 +123,8 @@ TEST(HudLayout, FitsTheWindowAndGrowsWithItFrom640x480To1600x1200) {
     const HudText* caption = textContaining(list, "PAUSED");
     const HudText* row = textContaining(list, "quit");
     ASSERT_TRUE(caption && row);
-    const int captionSize = atlas().face(caption->style, caption->pixelSize).pixelSize;
-    const int rowSize = atlas().face(row->style, row->pixelSize).pixelSize;
+    const int captionSize = bakedAtlas().face(caption->style, caption->pixelSize).pixelSize;
+    const int rowSize = bakedAtlas().face(row->style, row->pixelSize).pixelSize;
     EXPECT_GE(rowSize, 11) << w;
     EXPECT_GE(captionSize, lastCaption) << w;
     EXPECT_GE(rowSize, lastText) << w;
@@ -145,7 +135,7 @@ TEST(HudLayout, FitsTheWindowAndGrowsWithItFrom640x480To1600x1200) {
 }
 
 TEST(HudLayout, PausedIsDrawnCentredNearTheTopAndNowhereElse) {
-  const FontAtlas& a = atlas();
+  const FontAtlas& a = bakedAtlas();
   const Rgba background{0, 90, 0, 255};
   RgbaImage image(800, 600, background);
   drawHudList(image, layoutHud(HudFrame{{"PAUSED"}, {}}, a, 800, 600), a);

@@ -89,7 +89,7 @@ TEST_F(Inspect, CommandLine) {
   };
   const Case cases[] = {
       {"", 2, "lanesim-inspect: no FILE given (see --help)\n"},
-      {"--bogus", 2, "lanesim-inspect: unknown option '--bogus'\n"},
+      {"--bogus", 2, "lanesim-inspect: unknown option '--bogus' (see --help)\n"},
       {"--version", 0, "lanesim-inspect 1."},
       {"--help", 0, "usage: lanesim-inspect FILE..."},
   };

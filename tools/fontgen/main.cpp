@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
   }
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] == '-') {
-      return lanivox::cli::usageError("fontgen", "unknown option '" + lanivox::cli::printable(argv[i]) + "' (see --help)");
+      return lanivox::cli::unknownOption("fontgen", argv[i]);
     }
   }
   if (argc != 4) return lanivox::cli::usageError("fontgen", "needs OUTDIR, REGULAR.ttf and BOLD.ttf (see --help)");

@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   }
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] == '-') {
-      return lanivox::cli::usageError("icongen", "unknown option '" + lanivox::cli::printable(argv[i]) + "' (see --help)");
+      return lanivox::cli::unknownOption("icongen", argv[i]);
     }
   }
   if (argc < 4) return lanivox::cli::usageError("icongen", "needs OUTDIR, NAME and at least one SIZE (see --help)");

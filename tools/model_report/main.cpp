@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
       onlyFiles = true;
     } else if (!onlyFiles && arg.starts_with("-") && arg != "-") {
       if (const auto status = cli::standardOption(arg, kProgram, kUsage)) return *status;
-      return cli::usageError(kProgram, "unknown option '" + cli::printable(arg) + "'");
+      return cli::unknownOption(kProgram, arg);
     } else {
       paths.push_back(argv[i]);
     }

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (const auto status = lanivox::cli::standardOption(arg, kProgram, kUsage)) return *status;
     if (arg.starts_with("-"))
-      return lanivox::cli::usageError(kProgram, "unknown option '" + lanivox::cli::printable(arg) + "' (see --help)");
+      return lanivox::cli::unknownOption(kProgram, arg);
     args.push_back(arg);
   }
   if (args.size() != 1 || args[0].empty()) return lanivox::cli::usageError(kProgram, "needs one OUTDIR (see --help)");

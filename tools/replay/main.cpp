@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
       options.height = size.value.height;
       options.sized = true;
     } else if (arg.starts_with("-") && arg != "-") {
-      return cli::usageError(kProgram, "unknown option '" + cli::printable(arg) + "' (see --help)");
+      return cli::unknownOption(kProgram, arg);
     } else if (!haveScript) {
       options.script = arg;
       haveScript = true;

@@ -7,17 +7,6 @@
 #include "tools/replay/world_json.h"
 
 namespace lanivox::replay {
-namespace {
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-// Clang 14 (the fuzz build) does not deduce aggregate template arguments by itself.
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-}  // namespace
 
 ReplayRunner::ReplayRunner(std::ostream& out)
     : out_(out),

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (const std::optional<int> status = cli::standardOption(argv[i], kProgram, kUsage)) return *status;
     if (std::string(argv[i]).rfind("--", 0) == 0) {
-      return cli::usageError(kProgram, "unknown option '" + cli::printable(argv[i]) + "' (see --help)");
+      return cli::unknownOption(kProgram, argv[i]);
     }
     const cli::Parsed<std::int64_t> pins = cli::parseInteger(argv[i], 0, 10);
     if (!pins) return cli::usageError(kProgram, "roll " + std::to_string(i) + ": " + pins.error);

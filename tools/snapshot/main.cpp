@@ -67,6 +67,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  using lanivox::cli::unknownOption;
   using lanivox::cli::usageError;
   int width = 800;
   int height = 600;
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
       height = size.value.height;
     } else if (!onlyFiles && arg.starts_with("-") && arg != "-") {
       if (const auto status = lanivox::cli::standardOption(arg, kProgram, kUsage)) return *status;
-      return usageError(kProgram, "unknown option '" + lanivox::cli::printable(arg) + "' (see --help)");
+      return unknownOption(kProgram, arg);
     } else {
       args.emplace_back(arg);
     }

@@ -29,6 +29,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  using lanivox::cli::unknownOption;
   using lanivox::cli::usageError;
   std::uint64_t ticks = 300000;
   std::uint64_t seed = 1;
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (const auto status = lanivox::cli::standardOption(arg, kProgram, kUsage)) return *status;
     if (arg != "--ticks" && arg != "--seed" && arg != "--game")
-      return usageError(kProgram, "unknown option '" + lanivox::cli::printable(arg) + "' (see --help)");
+      return unknownOption(kProgram, arg);
     if (i + 1 >= argc) return usageError(kProgram, std::string(arg) + " needs a value");
     if (arg == "--game") {
       const auto players = lanivox::cli::parseInteger(argv[++i], 1, 4);

@@ -44,6 +44,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  using lanivox::cli::unknownOption;
   using lanivox::cli::usageError;
   double seconds = 10.0;
   bool haveSeconds = false;
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (const auto status = lanivox::cli::standardOption(arg, kProgram, kUsage)) return *status;
     if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.')
-      return usageError(kProgram, "unknown option '" + lanivox::cli::printable(arg) + "' (see --help)");
+      return unknownOption(kProgram, arg);
     if (haveSeconds) return usageError(kProgram, "one SECONDS only (see --help)");
     const auto value = lanivox::cli::parseNumber(arg, 0, kMaxSeconds);
     if (!value) return usageError(kProgram, "SECONDS: " + value.error);
