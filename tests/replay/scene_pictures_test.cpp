@@ -286,6 +286,38 @@ TEST_F(ScenePictures, AnUnwritableFolderIsFoundBeforeRunning) {
   EXPECT_EQ(run.out.find("{\"tick\""), std::string::npos) << "JSON went out before the folder was checked";
 }
 
+// A run that cannot draw leaves no folder behind, nor any missing parent it made on the way: a
+// program whose data/ lacks the font, and (for root) a file system with room for the folders
+// but for no file in them.
+TEST_F(ScenePictures, ARunThatCannotDrawLeavesNoFolderItMadeBehind) {
+  const fs::path bin = folder_ / "bin";
+  fs::create_directories(bin / "data");
+  fs::copy_file(REPLAY_PROGRAM, bin / "lanesim-replay");
+  for (const auto& item : fs::directory_iterator(fs::path(REPLAY_PROGRAM).parent_path() / "data")) {
+    if (item.path().filename() != "font.json") fs::create_symlink(item.path(), bin / "data" / item.path().filename());
+  }
+  const ReplayRun noFont =
+      replay("--png " + (folder_ / "out" / "pictures").string(), kThrow, (bin / "lanesim-replay").string());
+  EXPECT_EQ(noFont.status, 1) << noFont.out;
+  EXPECT_NE(noFont.out.find("lanesim-replay: --png: cannot load the font"), std::string::npos) << noFont.out;
+  EXPECT_FALSE(fs::exists(folder_ / "out")) << "the folder or its parent was left behind";
+
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
+  const fs::path small = folder_ / "small";
+  fs::create_directories(small);
+  // Inodes for its root and two folders: making a/b works, a file in it does not.
+  if (::mount("lanivox-test", small.c_str(), "tmpfs", 0, "size=64k,nr_inodes=3") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+  const ReplayRun full = replay("--png " + (small / "a" / "b").string(), kThrow);
+  const bool left = fs::exists(small / "a");
+  ::umount2(small.c_str(), MNT_DETACH);
+  EXPECT_EQ(full.status, 1) << full.out;
+  EXPECT_NE(full.out.find("lanesim-replay: --png: cannot write into " + (small / "a" / "b").string()),
+            std::string::npos)
+      << full.out;
+  EXPECT_FALSE(left) << "the folders made for the pictures were left behind";
+}
+
 // SIGINT and SIGTERM end a run that draws as they end one that does not: at once, by the signal.
 TEST_F(ScenePictures, SignalsEndARunThatDraws) {
   const fs::path script = fs::path(::testing::TempDir()) / ("endless-" + std::to_string(::getpid()) + ".replay");

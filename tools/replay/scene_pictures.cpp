@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "locations/program_files.h"
 #include "sim/hud/describe_hud.h"
@@ -33,14 +34,33 @@ ScenePictures::~ScenePictures() = default;
 
 namespace {
 
-// Makes `folder` when it is missing and checks that a file can be made in it; a folder made
-// here is removed again when it cannot be used.
+// The folders that making `folder` would make: it and each missing parent, deepest first.
+std::vector<std::filesystem::path> missingFolders(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> missing;
+  std::error_code ignored;
+  for (fs::path path = folder; !path.empty(); path = path.parent_path()) {
+    if (fs::exists(fs::symlink_status(path, ignored))) break;
+    missing.push_back(path);
+    if (path == path.parent_path()) break;
+  }
+  return missing;
+}
+
+// Makes `folder` when it is missing and checks that a file can be made in it; the folders made
+// here (it and any missing parents) are removed again when it cannot be used.
 bool prepareFolder(const std::string& folder, std::string& error) {
   namespace fs = std::filesystem;
+  const std::vector<fs::path> missing = missingFolders(folder);
+  const auto removeMade = [&missing] {
+    std::error_code ignored;
+    for (const fs::path& path : missing) fs::remove(path, ignored);  // only what is still empty
+  };
   std::error_code failed;
-  const bool made = fs::create_directories(folder, failed);
+  fs::create_directories(folder, failed);
   if (failed) {
     error = "cannot make " + folder + ": " + failed.message();
+    removeMade();
     return false;
   }
   if (!fs::is_directory(folder, failed)) {
@@ -52,7 +72,7 @@ bool prepareFolder(const std::string& folder, std::string& error) {
   const int fd = ::mkstemp(probe.data());
   if (fd < 0) {
     error = "cannot write into " + folder + ": " + std::strerror(errno);
-    if (made) fs::remove(folder, failed);
+    removeMade();
     return false;
   }
   ::close(fd);
@@ -73,7 +93,8 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
     return nullptr;
   }
   // As lanesim does it: the models from beside the program or installed, then the context, then
-  // their textures. The folder comes last, so that a run that cannot draw leaves none behind.
+  // their textures and the font. The folder comes last, so that a run that cannot draw leaves
+  // none behind.
   setDataFolder(findProgramFiles(executableFolder()).dataFolder);
   if (!loadSceneModels(parts->models)) {
     error = "cannot load the models from " + dataFolder();
@@ -84,7 +105,6 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
     error = "no GL context: " + parts->gl->error();
     return nullptr;
   }
-  if (!prepareFolder(folder, error)) return nullptr;
   fitViewport(width, height);
   setupSceneGlState();
   uploadSceneTextures(parts->models);
@@ -93,6 +113,7 @@ std::unique_ptr<ScenePictures> ScenePictures::open(const std::string& folder, st
     error = "cannot load the font: " + hudError;
     return nullptr;
   }
+  if (!prepareFolder(folder, error)) return nullptr;
   return std::unique_ptr<ScenePictures>(new ScenePictures(std::move(parts)));
 }
 

@@ -18,9 +18,9 @@ class ScenePictures {
   static constexpr int kHeight = 768;
 
   // Loads the models from the data folder beside the program (or installed), makes the GL
-  // context of width x height pixels, then makes `folder` if it is missing and checks that
-  // files can be made in it; on failure returns null and says why in `error`, leaving no folder
-  // of its own behind.
+  // context of width x height pixels and loads the font, then makes `folder` if it is missing
+  // and checks that files can be made in it; on failure returns null and says why in `error`,
+  // leaving no folder of its own (nor a parent it made) behind.
   static std::unique_ptr<ScenePictures> open(const std::string& folder, std::string& error, int width = kWidth,
                                              int height = kHeight);
   ~ScenePictures();
