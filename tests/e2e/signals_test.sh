@@ -44,7 +44,8 @@ for case in "${cases[@]}"; do
   if [ "$setup" = endless_config ]; then
     wait_until 5 eval '! config_runs' || fail "SIG$signal: config left running"
   else
-    window_exists "${shown#box_shown }" && fail "$setup, SIG$signal: the box is still shown"
+    # The title as the check above took it: eval drops the backslash of "SHUTDOWN\ ERROR".
+    wait_until 5 eval "! window_exists ${shown#box_shown }" || fail "$setup, SIG$signal: the box is still shown"
   fi
   mode_is "$desktop_mode" || fail "$setup, SIG$signal: mode is $("$X_PROBE" mode)"
 done
