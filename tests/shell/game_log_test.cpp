@@ -7,7 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "sim/app/shell/config_launch.h"
 #include "sim/game/scoring.h"
+#include "tests/support/test_folder.h"
 
 namespace lanivox {
 namespace {
@@ -44,6 +46,23 @@ TEST(GameLog, OneLineForEachFinishedGameAppended) {
   }
   EXPECT_NE(readAll(path).find("\"totals\":[300]"), std::string::npos);
   std::remove(path.c_str());
+}
+
+TEST(GameLog, AProgramStartedWhileTheLogIsOpenDoesNotHoldIt) {
+  const std::filesystem::path folder = test_support::makeTestFolder("lanivox-game-log");
+  const std::string path = (folder / "games.txt").string();
+  const std::string seen = (folder / "seen.txt").string();
+  GameLog log;
+  std::string error;
+  ASSERT_TRUE(log.open(path, error)) << error;
+  // What every descriptor of the started program points at, as config would hold it.
+  const std::string program = test_support::writeShellScript(
+      folder / "config", "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done > '" + seen + "'");
+  ASSERT_EQ(runProgramAndWait(program.c_str()), ConfigRun::kEnded);
+  const std::string descriptors = readAll(seen);
+  EXPECT_NE(descriptors.find(seen), std::string::npos) << "the program's own output is listed: " << descriptors;
+  EXPECT_EQ(descriptors.find(path), std::string::npos) << "the program holds the log: " << descriptors;
+  test_support::removeTestFolder(folder);
 }
 
 TEST(GameLog, AFileThatCannotBeOpenedIsNamed) {

@@ -10,7 +10,8 @@ GameLog::~GameLog() {
 }
 
 bool GameLog::open(const std::string& path, std::string& error) {
-  file_ = std::fopen(path.c_str(), "a");
+  // Close-on-exec: the config tool started later must not hold the log open.
+  file_ = std::fopen(path.c_str(), "ae");
   if (file_ == nullptr) {
     error = "cannot open " + path + " for appending: " + std::strerror(errno);
     return false;
