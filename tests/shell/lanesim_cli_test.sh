@@ -23,7 +23,8 @@ grep -q '^Usage: lanesim' "$out" || fail "--help has no usage line"
 grep -Eq '^lanesim [0-9]+\.[0-9]+\.[0-9]+$' "$out" || fail "--version printed: $(cat "$out")"
 
 for args in "--bogus" "--windowed 12x" "--windowed 800x600 extra" "--stats=1" "--desktop --windowed" \
-            "--players 5" "--game --game-log $work/no-such-folder/games.txt"; do
+            "--players 5" "--game --game-log $work/no-such-folder/games.txt" \
+            "--record session.replay --game-log $work/no-such-folder/games.txt"; do
   # shellcheck disable=SC2086
   "$lanesim" $args >"$out" 2>"$err"; rc=$?
   [ $rc -eq 2 ] || fail "'$args' exited $rc"
@@ -31,6 +32,13 @@ for args in "--bogus" "--windowed 12x" "--windowed 800x600 extra" "--stats=1" "-
   [ "$(wc -l <"$err")" -eq 1 ] || fail "'$args' wrote $(wc -l <"$err") lines to stderr: $(cat "$err")"
   grep -q '^lanesim: ' "$err" || fail "'$args' stderr: $(cat "$err")"
 done
+[ -z "$(ls -A)" ] || fail "files left in the current folder: $(ls -A | tr '\n' ' ')"
+
+# A --user-folder that cannot be made: status 7 before any work, no recording made either.
+: >"$work/not-a-folder"
+XDG_CONFIG_HOME="$work/not-a-folder" "$lanesim" --user-folder --record session.replay >"$out" 2>"$err"; rc=$?
+[ $rc -eq 7 ] || fail "an unmakeable --user-folder exited $rc: $(cat "$err")"
+grep -q '^lanesim: --user-folder: ' "$err" || fail "an unmakeable --user-folder said: $(cat "$err")"
 [ -z "$(ls -A)" ] || fail "files left in the current folder: $(ls -A | tr '\n' ' ')"
 
 # No X display at all (nor XDG_RUNTIME_DIR): the window cannot open, which is said and ends the

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -96,19 +97,18 @@ std::string recordingHeader(const LanesimOptions& options, const DisplayWindow& 
          "\n";
 }
 
+// `path` as named from the current folder, for use once --user-folder has left it.
+std::string fromCurrentFolder(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
+}
+
 int run(const LanesimOptions& options) {
-  // Opened first, where the command line named it; a file that cannot be made is said and play
-  // goes on without it.
-  std::unique_ptr<SessionRecorder> recorder;
-  if (!options.record.empty()) {
-    recorder = std::make_unique<SessionRecorder>();
-    std::string error;
-    if (!recorder->open(options.record, error)) {
-      std::fprintf(stderr, "lanesim: --record %s: %s; playing on without a recording\n", options.record.c_str(),
-                   error.c_str());
-      recorder.reset();
-    }
-  }
+  // Named from the folder lanesim was started in, and made only once no check can refuse the run
+  // any more: status 2, 5 or 7 leaves a file of that name as it was.
+  const std::string recordPath =
+      options.record.empty() || !options.userFolder ? options.record : fromCurrentFolder(options.record);
   GameLog gameLog;
   if (!options.gameLog.empty()) {
     std::string error;
@@ -125,6 +125,17 @@ int run(const LanesimOptions& options) {
   // Only a run that switches the mode has one to restore, and only such runs exclude each other:
   // another on this display keeps it, and this one ends untouched.
   if (options.display == DisplayKind::kModeSwitch && !startModeGuardian()) return kExitAlreadyRunning;
+  // A recording that cannot be made is said, and play goes on without it.
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!recordPath.empty()) {
+    recorder = std::make_unique<SessionRecorder>();
+    std::string error;
+    if (!recorder->open(recordPath, error)) {
+      std::fprintf(stderr, "lanesim: --record %s: %s; playing on without a recording\n", options.record.c_str(),
+                   error.c_str());
+      recorder.reset();
+    }
+  }
   endOnLostDisplay();
 
   // Both live for the whole run; the tick thread and the frame loop share them.
