@@ -97,7 +97,7 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& jsonPath, std::str
         Glyph glyph{g.at(1).get<int>(), g.at(2).get<int>(), g.at(3).get<int>(), g.at(4).get<int>(),
                     g.at(5).get<int>(), g.at(6).get<int>(), g.at(7).get<int>()};
         if (glyph.x < 0 || glyph.y < 0 || glyph.width < 0 || glyph.height < 0 ||
-            glyph.x + glyph.width > atlas->width_ || glyph.y + glyph.height > atlas->height_) {
+            glyph.width > atlas->width_ - glyph.x || glyph.height > atlas->height_ - glyph.y) {
           error = jsonPath + ": a glyph outside the atlas";
           return nullptr;
         }

@@ -120,6 +120,9 @@ TEST_F(BrokenAtlasTest, RefusedWithTheReason) {
   const std::string header = R"({"image":"font.png","width":)" + std::to_string(baked.width()) +
                              R"(,"height":)" + std::to_string(baked.height()) + R"(,"faces":[)";
   const std::string pastRightEdge = "[63," + std::to_string(baked.width() - 8) + ",0,20,4,0,4,5]";
+  // Corners so far out that adding the size to them would pass the largest int.
+  const std::string farRight = "[63,2147483647,0,1,4,0,4,5]";
+  const std::string farDown = "[63,0,2147483647,4,1,0,4,5]";
   const struct {
     std::string json;
     std::string reason;
@@ -128,6 +131,8 @@ TEST_F(BrokenAtlasTest, RefusedWithTheReason) {
       {R"({"image":"none.png","width":1,"height":1,"faces":[]})", "none.png"},
       {R"({"image":"font.png","width":16,"height":16,"faces":[]})", "not the size"},
       {header + face + R"("glyphs":[)" + pastRightEdge + R"(],"kerning":[]}]})", "outside"},
+      {header + face + R"("glyphs":[)" + farRight + R"(],"kerning":[]}]})", "outside"},
+      {header + face + R"("glyphs":[)" + farDown + R"(],"kerning":[]}]})", "outside"},
       {header + face + R"("glyphs":[],"kerning":[]}]})",
        "'?'"},
       {header + face + glyphQ + "]}", "no bold face"},
