@@ -112,6 +112,12 @@ TEST(ToolCommandLine, GoodValuesStillRun) {
   const Output probe = run(TICK_PROBE, "0.05");
   EXPECT_EQ(probe.status, 0) << probe.err;
   EXPECT_EQ(probe.out.rfind("ticks ", 0), 0u) << probe.out;
+  // Figures that cannot be written are no success.
+  if (::access("/dev/full", W_OK) == 0) {
+    const Output full = run(TICK_PROBE, "0.05 >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "tick_probe: cannot write to standard output\n");
+  }
   const Output soak = run(SOAK, "--ticks 2000 --seed 18446744073709551615");
   EXPECT_EQ(soak.status, 0) << soak.out << soak.err;
   EXPECT_NE(soak.out.find("run 1: seed 18446744073709551615, 2000 ticks"), std::string::npos) << soak.out;

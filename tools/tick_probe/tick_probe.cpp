@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "usage: tick_probe [SECONDS]\n"
     "Runs the 1 ms tick as lanesim does for SECONDS (more than 0, at most 3600; default 10) and\n"
     "prints the ticks run and their lateness against the deadlines.\n"
-    "Exit status: 0 done, 2 a bad command line.\n";
+    "Exit status: 0 done, 1 standard output could not be written, 2 a bad command line.\n";
 
 }  // namespace
 
@@ -88,5 +88,10 @@ int main(int argc, char** argv) {
               static_cast<double>(ticks) / elapsed, static_cast<long long>(seconds * 1000));
   std::printf("lateness ms: median %.3f  p99 %.3f  p99.9 %.3f  max %.3f\n", percentile(lateness, 0.5),
               percentile(lateness, 0.99), percentile(lateness, 0.999), percentile(lateness, 1.0));
+  // The figures are the whole result: when they cannot be written, the run has failed.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write to standard output\n", kProgram);
+    return 1;
+  }
   return 0;
 }
