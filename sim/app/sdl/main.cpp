@@ -124,7 +124,16 @@ int run(const LanesimOptions& options) {
   }
   // Only a run that switches the mode has one to restore, and only such runs exclude each other:
   // another on this display keeps it, and this one ends untouched.
-  if (options.display == DisplayKind::kModeSwitch && !startModeGuardian()) return kExitAlreadyRunning;
+  if (options.display == DisplayKind::kModeSwitch) {
+    switch (startModeGuardian()) {
+      case GuardianStart::kGuarding:
+        break;
+      case GuardianStart::kTaken:
+        return kExitAlreadyRunning;
+      case GuardianStart::kStopped:
+        return kExitOk;
+    }
+  }
   // A recording that cannot be made is said, and play goes on without it.
   std::unique_ptr<SessionRecorder> recorder;
   if (!recordPath.empty()) {

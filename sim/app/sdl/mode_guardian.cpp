@@ -4,13 +4,17 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "sim/app/process/stop_signals.h"
 
 namespace lanivox {
 namespace {
@@ -151,8 +155,11 @@ void send(int reportEnd, const Report& report) {
   close(reportEnd);
 }
 
-[[noreturn]] void guard(int readEnd, int reportEnd) {
-  const pid_t lanesim = getppid();
+[[noreturn]] void guard(pid_t lanesim, int readEnd, int reportEnd) {
+  // Until the mode is saved the guardian has nothing to restore: it ends with a lanesim that
+  // stops (or is killed) meanwhile, even while the display keeps it waiting.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != lanesim) _exit(0);
   // Ctrl+C or a kill of the whole process group must not take the guardian before lanesim.
   signal(SIGINT, SIG_IGN);
   signal(SIGTERM, SIG_IGN);
@@ -178,6 +185,8 @@ void send(int reportEnd, const Report& report) {
   const bool randr = XRRQueryExtension(display, &eventBase, &errorBase);
   SavedScreen saved;
   if (randr) saved = saveScreen(display, DefaultRootWindow(display));
+  // From here on it outlives lanesim, to put the mode back.
+  prctl(PR_SET_PDEATHSIG, 0);
   // lanesim goes on only now: what is saved is the desktop's mode, not one it switched to.
   send(reportEnd, {kGuarding, 0});
 
@@ -203,45 +212,59 @@ bool aboveStandardStreams(int& fd) {
   return true;
 }
 
+// Waits for the guardian's report on `fd`, or for a stop; false on a stop.
+bool readReport(int fd, Report& answer, ssize_t& n) {
+  for (;;) {
+    if (stopRequested()) return false;
+    pollfd watched[2] = {{fd, POLLIN, 0}, {stopWakeDescriptor(), POLLIN, 0}};
+    if (poll(watched, 2, -1) < 0 && errno != EINTR) break;
+    if (watched[0].revents != 0) break;
+  }
+  do {
+    n = read(fd, &answer, sizeof answer);
+  } while (n < 0 && errno == EINTR);
+  return true;
+}
+
 }  // namespace
 
-bool startModeGuardian() {
+GuardianStart startModeGuardian() {
   int lifeline[2];
   int report[2];
   // Close-on-exec keeps the write end out of the config tool, which must not hold it open.
-  if (pipe2(lifeline, O_CLOEXEC) != 0) return true;
+  if (pipe2(lifeline, O_CLOEXEC) != 0) return GuardianStart::kGuarding;
   if (pipe2(report, O_CLOEXEC) != 0) {
     close(lifeline[0]);
     close(lifeline[1]);
-    return true;
+    return GuardianStart::kGuarding;
   }
   // Above the standard streams, which the guardian points at /dev/null.
   for (int* fd : {&lifeline[0], &lifeline[1], &report[0], &report[1]}) {
     if (aboveStandardStreams(*fd)) continue;
     for (int end : {lifeline[0], lifeline[1], report[0], report[1]}) close(end);
-    return true;
+    return GuardianStart::kGuarding;
   }
+  const pid_t lanesim = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
     close(lifeline[1]);
     close(report[0]);
-    guard(lifeline[0], report[1]);
+    guard(lanesim, lifeline[0], report[1]);
   }
   close(lifeline[0]);
   close(report[1]);
   if (pid < 0) {
     close(lifeline[1]);
     close(report[0]);
-    return true;
+    return GuardianStart::kGuarding;
   }
   // The lifeline's write end stays open, unused, until this process ends.
   Report answer{};
-  ssize_t n;
-  do {
-    n = read(report[0], &answer, sizeof answer);
-  } while (n < 0 && errno == EINTR);
+  ssize_t n = 0;
+  const bool reported = readReport(report[0], answer, n);
   close(report[0]);
-  if (n != static_cast<ssize_t>(sizeof answer) || answer.tag != kTaken) return true;
+  if (!reported) return GuardianStart::kStopped;
+  if (n != static_cast<ssize_t>(sizeof answer) || answer.tag != kTaken) return GuardianStart::kGuarding;
   const char* name = std::getenv("DISPLAY");
   char holder[32] = "";
   if (answer.holder > 0) std::snprintf(holder, sizeof holder, " (process %ld)", answer.holder);
@@ -249,7 +272,7 @@ bool startModeGuardian() {
                "lanesim: lanesim%s is already running on display %s in a mode of its own; only one may switch "
                "the mode at a time\n",
                holder, name ? name : "");
-  return false;
+  return GuardianStart::kTaken;
 }
 
 }  // namespace lanivox

@@ -13,9 +13,15 @@
 
 namespace lanivox {
 
-// Blocks until the guardian has saved the mode. False when another lanesim holds the display
-// (said on standard error); nothing has been touched then. Best effort otherwise: without a
-// display or a fork there is simply no guardian, and true.
-bool startModeGuardian();
+enum class GuardianStart {
+  kGuarding,  // the guardian has saved the mode; or, without a display or a fork, there is none
+  kTaken,     // another lanesim holds the display (said on standard error); nothing was touched
+  kStopped,   // SIGINT or SIGTERM came first; the guardian ends with us, having saved nothing
+};
+
+// Blocks until the guardian has saved the mode, or until a stop is requested (a display that
+// does not answer keeps the guardian waiting, never lanesim). Best effort: without a display or a
+// fork there is simply no guardian.
+GuardianStart startModeGuardian();
 
 }  // namespace lanivox
