@@ -15,8 +15,12 @@ constexpr float kHeadPinLine = kRackSpots[0].z;
 
 int boardAt(float x) {
   const double width = 2.0 * kDeckHalfWidth / kBoards;
-  const int board = static_cast<int>(std::floor((kDeckHalfWidth - static_cast<double>(x)) / width)) + 1;
-  return board < 1 ? 1 : (board > kBoards ? kBoards : board);
+  // Boards counted from 0 at the right edge, clamped before the conversion to int, which a
+  // point far off the deck would overflow.
+  const double across = std::floor((kDeckHalfWidth - static_cast<double>(x)) / width);
+  if (!(across >= 0.0)) return 1;
+  if (across >= kBoards - 1) return kBoards;
+  return static_cast<int>(across) + 1;
 }
 
 void ShotTracker::reset() {

@@ -26,6 +26,8 @@ TEST(Boards, CountedFromTheRightEdge) {
   const Case cases[] = {
       {21.0f, 1},  {20.0f, 1},   {static_cast<float>(21 - width * 1.5), 2}, {0.0f, 20},
       {-21.0f, 39}, {-20.5f, 39}, {30.0f, 1},  {-30.0f, 39},
+      // Far off the deck, past what an int holds in boards, still its edge boards.
+      {1e10f, 1},   {-1e10f, 39},  {3e38f, 1},  {-3e38f, 39},
   };
   for (const Case& c : cases) EXPECT_EQ(boardAt(c.x), c.board) << c.x;
 }
