@@ -131,12 +131,14 @@ std::optional<int> standardOption(std::string_view arg, std::string_view program
   } else {
     return std::nullopt;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) != 0 || !written) {
-    std::fprintf(stderr, "%.*s: cannot write to standard output\n", int(program.size()), program.data());
-    return 1;
-  }
-  return 0;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return standardOutputWritten(program) ? 0 : 1;
+}
+
+bool standardOutputWritten(std::string_view program) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  std::fprintf(stderr, "%.*s: cannot write to standard output\n", int(program.size()), program.data());
+  return false;
 }
 
 int usageError(std::string_view program, std::string_view message) {

@@ -54,6 +54,11 @@ std::string_view version();
 std::optional<int> standardOption(std::string_view arg, std::string_view program,
                                   std::string_view usage);
 
+// Flushes standard output. When something written to it was lost (a full disk, /dev/full, a
+// pipe nobody reads) says "PROGRAM: cannot write to standard output" on standard error and
+// returns false: a program whose output is its result then ends with status 1.
+bool standardOutputWritten(std::string_view program);
+
 // Prints "PROGRAM: message" as one line on standard error and returns 2, the exit status of a
 // bad command line. The message is printed as given: pass text from the command line through
 // printable() (the parsers' errors already are).

@@ -112,16 +112,31 @@ TEST(ToolCommandLine, GoodValuesStillRun) {
   const Output probe = run(TICK_PROBE, "0.05");
   EXPECT_EQ(probe.status, 0) << probe.err;
   EXPECT_EQ(probe.out.rfind("ticks ", 0), 0u) << probe.out;
-  // Figures that cannot be written are no success.
-  if (::access("/dev/full", W_OK) == 0) {
-    const Output full = run(TICK_PROBE, "0.05 >/dev/full");
-    EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "tick_probe: cannot write to standard output\n");
-  }
   const Output soak = run(SOAK, "--ticks 2000 --seed 18446744073709551615");
   EXPECT_EQ(soak.status, 0) << soak.out << soak.err;
   EXPECT_NE(soak.out.find("run 1: seed 18446744073709551615, 2000 ticks"), std::string::npos) << soak.out;
   EXPECT_NE(soak.out.find("ok: "), std::string::npos) << soak.out;
+}
+
+// A tool whose output is its result does not report success when that output is lost.
+TEST(ToolCommandLine, OutputThatCannotBeWrittenIsNoSuccess) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  struct Case {
+    const char* tool;
+    const char* path;
+    const char* arguments;
+  };
+  const Case cases[] = {
+      {"tick_probe", TICK_PROBE, "0.05"},
+      {"soak", SOAK, "--ticks 2000"},
+      {"lanesim-score", SCORE, "10 7 3"},
+      {"lanesim-inspect", INSPECT, "--help"},
+  };
+  for (const Case& c : cases) {
+    const Output full = run(c.path, std::string(c.arguments) + " >/dev/full");
+    EXPECT_EQ(full.status, 1) << c.tool;
+    EXPECT_EQ(full.err, std::string(c.tool) + ": cannot write to standard output\n") << c.tool;
+  }
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ int runMergeCommand(const LabOptions& options) {
 int runScriptCommand(const LabOptions& options) {
   const ThrowResult result = runThrow(options.scriptThrow, options.grid.maxTicks);
   std::fputs(throwScript(options.scriptThrow, result.ticks).c_str(), stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  return cli::standardOutputWritten(lab::kProgram) ? 0 : 1;
 }
 
 }  // namespace

@@ -111,10 +111,6 @@ int main(int argc, char** argv) {
   if (paths.empty()) return cli::usageError(kProgram, "no FILE given (see --help)");
   bool allGood = true;
   for (const char* path : paths) allGood = (endsWith(path, ".bmp") ? inspectBmp(path) : inspectMs3d(path)) && allGood;
-  std::fflush(stdout);
-  if (std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: cannot write to standard output\n", kProgram);
-    return 1;
-  }
+  if (!cli::standardOutputWritten(kProgram)) return 1;
   return allGood ? 0 : 1;
 }

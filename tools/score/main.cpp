@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "usage: lanesim-score ROLL...\n"
     "Scores a game of ten-pin bowling from the pins each roll knocked down (0 to 10).\n"
     "Prints the frames (marks and running totals), the total, and whether the game is over.\n"
-    "Exit status: 0 scored, 1 an impossible roll, 2 a bad command line.\n";
+    "Exit status: 0 scored, 1 an impossible roll or standard output could not be written, 2 a bad\n"
+    "command line.\n";
 
 }  // namespace
 
@@ -54,5 +55,5 @@ int main(int argc, char** argv) {
     line += frame.total ? std::to_string(*frame.total) : "?";
   }
   std::printf("%s\ntotal %d\n%s\n", line.c_str(), sheet.knownTotal(), sheet.over() ? "over" : "not over");
-  return 0;
+  return cli::standardOutputWritten(kProgram) ? 0 : 1;
 }

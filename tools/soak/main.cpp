@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "  --ticks N   ticks per run, 1 to 1000000000000 (default 300000)\n"
     "  --seed S    the seed, 0 to 18446744073709551615 (default 1)\n"
     "  --game P    play in game mode for P players (1 to 4) and check the racks against the sheet\n"
-    "Exit status: 0 the invariants held and both runs agree, 1 they did not, 2 a bad command line.\n";
+    "Exit status: 0 the invariants held and both runs agree, 1 they did not or standard output\n"
+    "could not be written, 2 a bad command line.\n";
 
 }  // namespace
 
@@ -75,5 +76,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << "ok: invariants held on every tick, both runs end in the same world\n";
-  return 0;
+  return lanivox::cli::standardOutputWritten(kProgram) ? 0 : 1;
 }

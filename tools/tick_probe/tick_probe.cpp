@@ -89,9 +89,5 @@ int main(int argc, char** argv) {
   std::printf("lateness ms: median %.3f  p99 %.3f  p99.9 %.3f  max %.3f\n", percentile(lateness, 0.5),
               percentile(lateness, 0.99), percentile(lateness, 0.999), percentile(lateness, 1.0));
   // The figures are the whole result: when they cannot be written, the run has failed.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: cannot write to standard output\n", kProgram);
-    return 1;
-  }
-  return 0;
+  return lanivox::cli::standardOutputWritten(kProgram) ? 0 : 1;
 }
