@@ -113,6 +113,27 @@ TEST_F(LabTool, GivesTheSameFilesOnOneJobOnSeveralAndInShardsMerged) {
   EXPECT_EQ(missing.err, "lanesim-lab: shard 2 of 3 is missing\n");
 }
 
+// Installed, the program has no data/ beside it: it draws the map with the installed font, as
+// the build's program draws it, for a sweep and for a merge.
+TEST_F(LabTool, AnInstalledProgramFindsItsFontInTheInstalledDataFolder) {
+  const fs::path bin = dir_ / "prefix" / "bin";
+  const fs::path data = (bin / DATA_FROM_BIN).lexically_normal();
+  fs::create_directories(bin);
+  fs::create_directories(data);
+  fs::copy_file(kLab, bin / "lanesim-lab");
+  for (const char* name : {"font.json", "font.png"}) {
+    fs::copy_file(fs::path(BUILD_DATA_DIR) / name, data / name);
+  }
+  const std::string installed = (bin / "lanesim-lab").string();
+  ASSERT_EQ(run(kLab + kGrid + " --out built").status, 0);
+  const Outcome sweep = run(installed + kGrid + " --out installed");
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  EXPECT_EQ(slurp(dir_ / "installed" / "map.png"), slurp(dir_ / "built" / "map.png"));
+  const Outcome merged = run(installed + " merge --out merged installed");
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(slurp(dir_ / "merged" / "map.png"), slurp(dir_ / "built" / "map.png"));
+}
+
 TEST_F(LabTool, ShowsProgressOnlyOnATerminal) {
   const Outcome piped = run(kLab + " --start -6:6:4 --steer 0 --out piped");
   ASSERT_EQ(piped.status, 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "locations/program_files.h"
 #include "sim/lab/cell_stats.h"
 #include "sim/lab/heat_map.h"
 #include "sim/lab/sweep_files.h"
@@ -66,14 +67,14 @@ class ProgressBar {
   Clock::time_point begin_;
 };
 
-// The map's font: --font, else data/font.json beside the program.
+// The map's font: --font, else font.json in the program's data folder (data/ beside it in a
+// build folder, the installed data folder otherwise).
 std::unique_ptr<FontAtlas> loadFont(const std::string& given, std::string& error) {
   std::string path = given;
   if (path.empty()) {
-    std::error_code code;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", code);
-    path = (code ? std::filesystem::path("data") : program.parent_path() / "data") / "font.json";
-    path = std::filesystem::path(path).lexically_normal().string();
+    path = (std::filesystem::path(findProgramFiles(executableFolder()).dataFolder) / "font.json")
+               .lexically_normal()
+               .string();
   }
   std::string why;
   std::unique_ptr<FontAtlas> font = FontAtlas::load(path, why);
