@@ -32,19 +32,51 @@ TEST(GameLog, OneLineForEachFinishedGameAppended) {
   std::ofstream(path) << "kept\n";
   {
     GameLog log;
+    GameEndWatch watch;
     std::string error;
     ASSERT_TRUE(log.open(path, error)) << error;
-    log.observe(game::GameView{});        // no game
-    log.observe(game::viewOf(game::Game(1)));  // a game under way
+    // Each view as the tick takes it and the frame loop then looks.
+    const auto frame = [&](const game::GameView& view) {
+      watch.see(view);
+      log.observe(watch.finished());
+    };
+    frame(game::GameView{});             // no game
+    frame(game::viewOf(game::Game(1)));  // a game under way
     const game::GameView nines = finished(4);
-    log.observe(nines);
-    log.observe(nines);  // still on screen: not again
-    log.observe(game::viewOf(game::Game(1)));
-    log.observe(finished(10));
+    frame(nines);
+    frame(nines);  // still on screen: not again
+    frame(game::viewOf(game::Game(1)));
+    frame(finished(10));
     EXPECT_EQ(readAll(path), "kept\n" + game::gameLogLine(nines) + "\n" + game::gameLogLine(finished(10)) + "\n")
         << "written as each game ends";
   }
   EXPECT_NE(readAll(path).find("\"totals\":[300]"), std::string::npos);
+  std::remove(path.c_str());
+}
+
+TEST(GameLog, AGameFollowedByANewOneBeforeTheNextFrameIsStillLogged) {
+  const std::string path = ::testing::TempDir() + "game-log-between-" + std::to_string(::getpid()) + ".txt";
+  std::remove(path.c_str());
+  GameLog log;
+  GameEndWatch watch;
+  std::string error;
+  ASSERT_TRUE(log.open(path, error)) << error;
+  // The tick's views between two frames: the last ball, then a click that starts a new game, or
+  // G off and on again.
+  const game::GameView tens = finished(10);
+  const game::GameView nines = finished(4);
+  EXPECT_FALSE(watch.see(game::viewOf(game::Game(1))));
+  EXPECT_TRUE(watch.see(tens));
+  EXPECT_FALSE(watch.see(tens)) << "the same game, still over";
+  EXPECT_FALSE(watch.see(game::viewOf(game::Game(1))));
+  log.observe(watch.finished());
+  log.observe(watch.finished());
+  EXPECT_TRUE(watch.see(nines));
+  EXPECT_FALSE(watch.see(game::GameView{}));
+  EXPECT_FALSE(watch.see(game::viewOf(game::Game(1))));
+  log.observe(watch.finished());
+  EXPECT_EQ(watch.finished().count, 2u);
+  EXPECT_EQ(readAll(path), game::gameLogLine(tens) + "\n" + game::gameLogLine(nines) + "\n");
   std::remove(path.c_str());
 }
 
@@ -70,7 +102,9 @@ TEST(GameLog, AFileThatCannotBeOpenedIsNamed) {
   std::string error;
   EXPECT_FALSE(log.open("/nonexistent-folder/games.txt", error));
   EXPECT_NE(error.find("/nonexistent-folder/games.txt"), std::string::npos) << error;
-  log.observe(finished(0));  // nothing to write to, no crash
+  GameEndWatch watch;
+  watch.see(finished(0));
+  log.observe(watch.finished());  // nothing to write to, no crash
 }
 
 }  // namespace

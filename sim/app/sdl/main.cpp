@@ -205,6 +205,9 @@ int run(const LanesimOptions& options) {
   snapshots->publish(snapshotOf(*world));
   auto gameViews = std::make_unique<SnapshotBuffer<game::GameView>>();
   gameViews->publish(game.view(state->tickCount));
+  // The games that end, for the log; the tick's watch sees every view it publishes.
+  auto gameEnds = std::make_unique<GameEndWatch>();
+  auto finishedGames = std::make_unique<SnapshotBuffer<FinishedGames>>();
   // While an instant replay is shown: how it is viewed and its game.
   auto replayFrames = std::make_unique<SnapshotBuffer<ReplayFrame>>();
   const std::array<Quaternion, kGutterRollSteps> gutterRollPath = world->gutterRollPath;
@@ -222,7 +225,10 @@ int run(const LanesimOptions& options) {
     next.ball = shown.ball;
     next.pins = shown.pins;
     snapshots->publish();
-    gameViews->publish(game.view(state->tickCount));
+    game::GameView& view = gameViews->back();
+    view = game.view(state->tickCount);
+    if (gameEnds->see(view)) finishedGames->publish(gameEnds->finished());
+    gameViews->publish();
     ReplayFrame& frame = replayFrames->back();
     frame.shown = showing;
     if (showing) {
@@ -248,7 +254,7 @@ int run(const LanesimOptions& options) {
       continue;
     }
     const game::GameView& gameView = gameViews->latest();
-    gameLog.observe(gameView);  // the live game only: a replay counts nothing again
+    gameLog.observe(finishedGames->latest());  // the live game only: a replay counts nothing again
     const ReplayFrame& replayFrame = replayFrames->latest();
     shownGame = replayFrame.shown ? replayFrame.game : gameView;
     replayCaption = {replayFrame.shown, replayFrame.divisor};

@@ -19,13 +19,25 @@ bool GameLog::open(const std::string& path, std::string& error) {
   return true;
 }
 
-void GameLog::observe(const game::GameView& view) {
+bool GameEndWatch::see(const game::GameView& view) {
   const bool over = view.on && view.over;
-  if (over && !written_ && file_ != nullptr) {
-    std::fputs((game::gameLogLine(view) + "\n").c_str(), file_);
-    std::fflush(file_);
+  const bool ended = over && !over_;
+  over_ = over;
+  if (ended) {
+    ++finished_.count;
+    finished_.last = view;
   }
-  written_ = over;
+  return ended;
+}
+
+void GameLog::observe(const FinishedGames& finished) {
+  if (finished.count == written_) return;
+  // Games end minutes apart and the frame loop looks many times a second: the last one is the
+  // only one not written yet.
+  written_ = finished.count;
+  if (file_ == nullptr) return;
+  std::fputs((game::gameLogLine(finished.last) + "\n").c_str(), file_);
+  std::fflush(file_);
 }
 
 }  // namespace lanivox
