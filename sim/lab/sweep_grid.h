@@ -46,6 +46,8 @@ struct Grid {
 inline constexpr int kMaxRangeSteps = 10000;
 inline constexpr std::uint32_t kMaxSeeds = 100000;
 inline constexpr double kMaxSteer = 1000.0;  // pixels per tick, either way
+// The furthest a throw of such a grid steers: a steer at the limit and the largest spread.
+inline constexpr double kMaxThrownSteer = 2 * kMaxSteer;
 inline constexpr int kMaxTicksLimit = 10'000'000;
 
 // Empty when the grid can be swept, else one line saying what is wrong.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+
+#include "sim/lab/shortest_number.h"
 
 namespace lanivox::lab {
 namespace {
@@ -129,6 +132,38 @@ TEST(LabOptions, ReadsOneThrowForItsScript) {
   EXPECT_EQ(parse({"script", "--start", "1"}, {}, options), "--steer is missing");
   EXPECT_EQ(parse({"script", "--start", "1", "--steer", "0", "--out", "d"}, {}, options),
             "script takes --start, --steer, --seed and --max-ticks, not --out");
+}
+
+// Every row of a grid at the limits, its steer moved past them by the seeds' error, reads back
+// as the throw it was.
+TEST(LabOptions, ScriptTakesEveryThrowAGridCanMake) {
+  for (const double steer : {kMaxSteer, -kMaxSteer}) {
+    Grid grid;
+    grid.start = {-kLaneHalfWidth, kLaneHalfWidth, 2};
+    grid.steer = {steer, steer, 1};
+    grid.seeds = 20;
+    grid.startSpread = 2 * kLaneHalfWidth;
+    grid.steerSpread = kMaxSteer;
+    ASSERT_EQ(checkGrid(grid), "");
+    bool beyond = false;
+    for (std::uint64_t i = 0; i < grid.throws(); ++i) {
+      const ThrowParams thrown = throwAt(grid, i).params;
+      beyond = beyond || std::fabs(thrown.steer) > kMaxSteer;
+      LabOptions options;
+      ASSERT_EQ(parse({"script", "--start", shortest(thrown.startX), "--steer",
+                       shortest(thrown.steer), "--seed", std::to_string(thrown.seed)},
+                      {}, options),
+                "")
+          << "throw " << i;
+      EXPECT_EQ(options.scriptThrow.startX, thrown.startX);
+      EXPECT_EQ(options.scriptThrow.steer, thrown.steer);
+      EXPECT_EQ(options.scriptThrow.seed, thrown.seed);
+    }
+    EXPECT_TRUE(beyond) << "no throw steered past the grid's limit";
+  }
+  LabOptions options;
+  EXPECT_EQ(parse({"script", "--start", "0", "--steer", "2001"}, {}, options),
+            "--steer: '2001' is out of range (-2000 to 2000)");
 }
 
 TEST(LabOptions, ReadsAMerge) {

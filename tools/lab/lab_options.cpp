@@ -133,7 +133,8 @@ std::string parseScriptOptions(const std::vector<std::string>& args, LabOptions&
       read.scriptThrow.startX = x;
       startGiven = true;
     } else if (arg == "--steer") {
-      const auto parsed = cli::parseNumber(value, -kMaxSteer, kMaxSteer);
+      // Any row's steer as thrown, the seed's error included.
+      const auto parsed = cli::parseNumber(value, -kMaxThrownSteer, kMaxThrownSteer);
       if (!parsed) return "--steer: " + parsed.error;
       read.scriptThrow.steer = parsed.value;
       steerGiven = true;
