@@ -1,7 +1,7 @@
 // The contact dispatch skips bodies whose sphere boxes are apart, and the tilt pass skips
 // upright pins that do not turn. Neither may change one bit: this runs whole throws through the
 // plain step (sim/physics/reference), with every test made, next to the real step, and compares
-// the worlds through the bit-exact dump as they go.
+// the worlds field by field after every step, and through the bit-exact dump as they go.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,8 +32,9 @@ TEST(EarlyOut, ThrowsGiveTheSameBitsAsThePlainLoops) {
     for (int step = 0; step < 6000; ++step) {
       stepPhysics(world);
       reference::plainStep(plain);
-      // A difference, once made, does not heal in this chaotic a system: every 20th step is
-      // enough to catch it.
+      // Every field by its bits after every step: a difference that lasts one step only (a
+      // contact flag, a sphere's unused component) shows too.
+      ASSERT_EQ(reference::firstDifference(world, plain), "") << "aim " << aim << " step " << step;
       if (step % 20 != 0) continue;
       const std::string fast = replay::dumpJson(state, world).dump();
       const std::string reference = replay::dumpJson(state, plain).dump();
