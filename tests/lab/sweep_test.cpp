@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
+#include <filesystem>
 
 #include "sim/game/shot_feedback.h"
 #include "sim/lab/cell_stats.h"
 #include "sim/lab/sweep_files.h"
 #include "sim/lab/sweep_grid.h"
 #include "sim/lab/sweep_run.h"
+#include "tests/support/test_folder.h"
 
 namespace lanivox::lab {
 namespace {
@@ -279,6 +283,54 @@ TEST(SweepDescription, ReadsBackWhatItWrites) {
   EXPECT_NE(readSweep("{}", read), "");
   EXPECT_EQ(throwsFileName({3, 8}), "throws-shard-3-of-8.csv");
   EXPECT_EQ(sweepFileName({}), "sweep.json");
+}
+
+// A file is replaced whole or not at all, and no temporary file stays behind, whatever fails:
+// the write (here the process's file size limit), the rename, or the folder.
+TEST(WriteFileAtomically, ReplacesTheFileWholeOrLeavesItAsItWas) {
+  namespace fs = std::filesystem;
+  const fs::path folder = test_support::makeTestFolder("lab-write");
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const fs::path& entry : fs::directory_iterator(folder)) {
+      found.push_back(entry.filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const auto contentOf = [](const std::string& path) {
+    std::string content;
+    EXPECT_EQ(readWholeFile(path, content), "");
+    return content;
+  };
+  const std::string path = (folder / "throws.csv").string();
+  ASSERT_EQ(writeFileAtomically(path, "old\n"), "");
+  ASSERT_EQ(writeFileAtomically(path, "new\n"), "");
+  EXPECT_EQ(contentOf(path), "new\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"throws.csv"});
+
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  rlimit small = limit;
+  small.rlim_cur = 4096;
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string tooBig = writeFileAtomically(path, std::string(1 << 20, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(tooBig.rfind("cannot write " + path + ".tmp-", 0), 0u) << tooBig;
+  EXPECT_EQ(contentOf(path), "new\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"throws.csv"});
+
+  const fs::path inTheWay = folder / "map.png";
+  fs::create_directory(inTheWay);
+  const std::string notRenamed = writeFileAtomically(inTheWay.string(), "png");
+  EXPECT_EQ(notRenamed.rfind("cannot rename ", 0), 0u) << notRenamed;
+  EXPECT_EQ(names(), (std::vector<std::string>{"map.png", "throws.csv"}));
+
+  const std::string noFolder = writeFileAtomically((folder / "none" / "cells.csv").string(), "x");
+  EXPECT_EQ(noFolder.rfind("cannot write ", 0), 0u) << noFolder;
+  test_support::removeTestFolder(folder);
 }
 
 }  // namespace
