@@ -7,7 +7,7 @@ GameView viewOf(const Game& game) {
   view.on = true;
   view.players = game.players();
   for (int p = 0; p < game.players(); ++p) {
-    const std::vector<int>& rolls = game.sheet(p).rolls();
+    const std::span<const int> rolls = game.sheet(p).rolls();
     view.rows[p].rollCount = static_cast<int>(rolls.size());
     for (std::size_t r = 0; r < rolls.size() && r < view.rows[p].rolls.size(); ++r) view.rows[p].rolls[r] = rolls[r];
     view.rows[p].frames = game.sheet(p).frames();

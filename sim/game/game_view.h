@@ -29,8 +29,6 @@ struct DeliveryFeedback {
   std::optional<ShotReading> shot;  // where the ball met the head pin's line, if it did
 };
 
-inline constexpr int kMaxRolls = 21;
-
 struct PlayerRow {
   std::array<int, kMaxRolls> rolls{};  // pins of each roll, in order
   int rollCount = 0;

@@ -45,10 +45,12 @@ RollError ScoreSheet::roll(int pins, bool split) {
   if (pins > standing_) return RollError::kMoreThanStanding;
   if (split && (!firstOnRack_ || pins < 1 || pins > 8)) return RollError::kSplitImpossible;
 
-  rolls_.push_back(pins);
-  standingBefore_.push_back(standing_);
-  splits_.push_back(split);
-  firstOnRacks_.push_back(firstOnRack_);
+  // Never more than kMaxRolls: the game is over after them.
+  rolls_[count_] = pins;
+  standingBefore_[count_] = standing_;
+  splits_[count_] = split;
+  firstOnRacks_[count_] = firstOnRack_;
+  ++count_;
   const int left = standing_ - pins;
 
   // A rack takes two balls at most: it is done when its pins are all down or after its second.
@@ -67,7 +69,7 @@ RollError ScoreSheet::roll(int pins, bool split) {
   }
   // The tenth frame: a strike or a spare earns fill balls to make three.
   ++ball_;
-  const std::size_t first = rolls_.size() - static_cast<std::size_t>(ball_);
+  const std::size_t first = count_ - static_cast<std::size_t>(ball_);
   const bool open = ball_ == 2 && rolls_[first] != 10 && rolls_[first] + rolls_[first + 1] != 10;
   if (open || ball_ == 3) {
     over_ = true;
@@ -78,7 +80,7 @@ RollError ScoreSheet::roll(int pins, bool split) {
 
 std::array<Frame, kFrames> ScoreSheet::frames() const {
   std::array<Frame, kFrames> frames{};
-  const std::size_t count = rolls_.size();
+  const std::size_t count = count_;
   std::size_t index = 0;
   int running = 0;
   bool known = true;
@@ -97,7 +99,7 @@ std::array<Frame, kFrames> ScoreSheet::frames() const {
     // one after a spare (in the tenth frame the fill balls are its own).
     std::size_t needed;
     if (f == kFrames - 1) {
-      needed = start + (over_ ? rolls_.size() - start : 3);
+      needed = start + (over_ ? count_ - start : 3);
     } else if (rolls_[start] == 10) {
       needed = start + 3;
     } else if (index - start == 2 && rolls_[start] + rolls_[start + 1] == 10) {
@@ -123,7 +125,7 @@ int ScoreSheet::knownTotal() const {
   return total;
 }
 
-Game::Game(int players) : sheets_(static_cast<std::size_t>(std::clamp(players, 1, kMaxPlayers))) {}
+Game::Game(int players) : players_(std::clamp(players, 1, kMaxPlayers)) {}
 
 RollError Game::roll(int pins, bool split) {
   ScoreSheet& sheet = sheets_[current_];
@@ -144,7 +146,7 @@ RollError Game::roll(int pins, bool split) {
 }
 
 bool Game::over() const {
-  return std::all_of(sheets_.begin(), sheets_.end(), [](const ScoreSheet& s) { return s.over(); });
+  return std::all_of(sheets_.begin(), sheets_.begin() + players_, [](const ScoreSheet& s) { return s.over(); });
 }
 
 }  // namespace lanivox::game

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace lanivox::game {
 
 inline constexpr int kFrames = 10;
 inline constexpr int kMaxPlayers = 4;
+inline constexpr int kMaxRolls = 21;  // of one player's game: two balls a frame, three in the tenth
 
 enum class RollError {
   kNone,
@@ -54,16 +57,19 @@ class ScoreSheet {
   bool freshRack() const { return firstOnRack_ && !over_; }
   bool over() const { return over_; }
 
-  const std::vector<int>& rolls() const { return rolls_; }
+  std::span<const int> rolls() const { return {rolls_.data(), count_}; }
   std::array<Frame, kFrames> frames() const;
   // The last known running total (0 before any is known).
   int knownTotal() const;
 
  private:
-  std::vector<int> rolls_;
-  std::vector<int> standingBefore_;
-  std::vector<bool> splits_;
-  std::vector<bool> firstOnRacks_;
+  // Of fixed size, so that the tick thread that plays a game, and copies it at every throw for
+  // the instant replay, never allocates.
+  std::array<int, kMaxRolls> rolls_{};
+  std::array<int, kMaxRolls> standingBefore_{};
+  std::array<bool, kMaxRolls> splits_{};
+  std::array<bool, kMaxRolls> firstOnRacks_{};
+  std::size_t count_ = 0;  // rolls so far
   bool firstOnRack_ = true;
   int frame_ = 0;
   int ball_ = 0;
@@ -79,14 +85,15 @@ class Game {
   // The current player's roll; after a completed frame the turn passes to the next player.
   RollError roll(int pins, bool split = false);
 
-  int players() const { return static_cast<int>(sheets_.size()); }
+  int players() const { return players_; }
   int currentPlayer() const { return current_; }
   const ScoreSheet& sheet(int player) const { return sheets_[player]; }
   const ScoreSheet& currentSheet() const { return sheets_[current_]; }
   bool over() const;
 
  private:
-  std::vector<ScoreSheet> sheets_;
+  int players_;
+  std::array<ScoreSheet, kMaxPlayers> sheets_{};  // the first players_ of them
   int current_ = 0;
 };
 

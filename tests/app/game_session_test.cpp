@@ -11,6 +11,8 @@ namespace {
 
 using game::PinSet;
 
+std::vector<int> rollsOf(const game::ScoreSheet& sheet) { return {sheet.rolls().begin(), sheet.rolls().end()}; }
+
 class GameMode : public testing::SimulationTest {
  protected:
   void SetUp() override {
@@ -53,7 +55,7 @@ TEST_F(GameMode, AWholeGameCountsEachDeliveryAtItsRackAndRacksByTheRules) {
     click(MouseButton::kLeft);  // past the lane: the rack ends the delivery
     ticks(1);
     counted.push_back(before.without(leave).count());
-    EXPECT_EQ(session.game().sheet(0).rolls(), counted);
+    EXPECT_EQ(rollsOf(session.game().sheet(0)), counted);
     const game::GameView view = session.view(state.tickCount);
     EXPECT_EQ(view.last.pins, counted.back());
     EXPECT_EQ(view.last.leave, leave);
@@ -113,7 +115,7 @@ TEST_F(GameMode, ARackWhileTheBallStillRollsEndsTheDelivery) {
       click(MouseButton::kRight);
       ticks(1);
     }
-    EXPECT_EQ(session.game().sheet(0).rolls(), (std::vector<int>{0}));
+    EXPECT_EQ(rollsOf(session.game().sheet(0)), (std::vector<int>{0}));
     EXPECT_EQ(session.game().currentSheet().ball(), 1);
     EXPECT_TRUE(game::standingPins(world).full());
     EXPECT_EQ(world.ball.z, 20) << "the ball back at its start for the second ball";

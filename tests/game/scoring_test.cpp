@@ -189,7 +189,7 @@ TEST(Game, PlayersTakeWholeFramesInTurn) {
   game.roll(0);
   EXPECT_EQ(game.currentPlayer(), 0);
   EXPECT_EQ(game.sheet(0).frame(), 1);
-  EXPECT_EQ(game.sheet(1).rolls(), (std::vector<int>{10}));
+  EXPECT_EQ(std::vector<int>(game.sheet(1).rolls().begin(), game.sheet(1).rolls().end()), (std::vector<int>{10}));
 }
 
 TEST(Game, EndsWhenEveryPlayerHasBowledTheTenth) {

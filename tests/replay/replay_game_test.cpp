@@ -76,7 +76,7 @@ TEST(ReplayGame, AWholeGameScoresThePinfallItsDumpsShow) {
   EXPECT_TRUE(sheet["over"].get<bool>());
   EXPECT_TRUE(sheet["currentFrame"].is_null());
   ASSERT_EQ(sheet["sheets"].size(), 1u);
-  EXPECT_EQ(sheet["sheets"][0]["rolls"], json(expected.rolls()));
+  EXPECT_EQ(sheet["sheets"][0]["rolls"], json(std::vector<int>(expected.rolls().begin(), expected.rolls().end())));
   EXPECT_EQ(sheet["sheets"][0]["total"], expected.knownTotal());
   const auto frames = expected.frames();
   for (int f = 0; f < game::kFrames; ++f) {
