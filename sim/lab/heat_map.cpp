@@ -19,6 +19,8 @@ constexpr float kTitleSize = 20.0f;
 constexpr float kLabelSize = 15.0f;
 constexpr float kTickSize = 13.0f;
 constexpr int kTickLength = 6;
+// More tick values than any range has (six at most), as a bound.
+constexpr int kTickBound = 10;
 
 // A perceptually even scale from dark blue to yellow (the matplotlib "viridis" anchors).
 constexpr std::array<Colour, 9> kScale{{{68, 1, 84},
@@ -54,7 +56,8 @@ std::string tickText(double value) {
   return text;
 }
 
-// Round tick values over a range, about five: multiples of 1, 2, 2.5 or 5 times a power of ten.
+}  // namespace
+
 std::vector<double> tickValues(const Range& range) {
   if (range.steps == 1) return {range.first};
   const double rough = (range.last - range.first) / 5;
@@ -66,12 +69,20 @@ std::vector<double> tickValues(const Range& range) {
       break;
     }
   }
+  // Whole steps from the first at or above the range's start: at most six lie in the range. A
+  // range narrower than its values' precision has a first step too large for one more to
+  // change it, so the steps are counted, not added.
+  const double lowest = std::ceil(range.first / step - 1e-9);
   std::vector<double> values;
-  for (double k = std::ceil(range.first / step - 1e-9); k * step <= range.last + step * 1e-9; ++k) {
-    values.push_back(k * step);
+  for (int i = 0; i <= kTickBound; ++i) {
+    const double value = (lowest + i) * step;
+    if (!(value <= range.last + step * 1e-9)) break;
+    if (values.empty() || value != values.back()) values.push_back(value);
   }
   return values;
 }
+
+namespace {
 
 // Where a value lies along an axis of `length` pixels: the first step's middle to the last's.
 int axisPosition(const Range& range, double value, int length) {

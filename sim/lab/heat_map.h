@@ -31,6 +31,10 @@ std::array<std::uint8_t, 3> scaleColour(double value, double top);
 // The figure's scale: 0 to 1 for the strike rate, 0 to 10 for the mean pinfall.
 double metricTop(Metric metric);
 
+// The values an axis over `range` is labelled at, about five, ascending: round multiples of 1,
+// 2, 2.5 or 5 times a power of ten; the one value of a range of one step.
+std::vector<double> tickValues(const Range& range);
+
 // The map; its text drawn in the atlas's faces.
 RgbaImage drawHeatMap(const Grid& grid, const std::vector<CellStats>& cells, Metric metric,
                       const FontAtlas& font);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/lab/decoded_png.h"
 
 namespace lanivox::lab {
@@ -18,6 +20,40 @@ TEST(ScaleColour, RunsFromDarkBlueToYellowAndClampsOutside) {
     const int brightness = 299 * c[0] + 587 * c[1] + 114 * c[2];
     EXPECT_GT(brightness, lastBrightness);
     lastBrightness = brightness;
+  }
+}
+
+TEST(TickValues, AreRoundValuesInTheRange) {
+  struct Case {
+    Range range;
+    std::vector<double> ticks;
+  };
+  const Case cases[] = {
+      {{-6, 6, 4}, {-5, -2.5, 0, 2.5, 5}},
+      {{-9, 9, 100}, {-5, 0, 5}},
+      {{-0.35, 0.35, 100}, {-0.2, 0, 0.2}},
+      {{0.25, 0.25, 1}, {0.25}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tickValues(c.range), c.ticks) << c.range.first;
+}
+
+// Ranges narrower than their values' precision: the tick steps are too small to change the first
+// value, and still there are a few ticks, in the range, and an end to them.
+TEST(TickValues, AreAFewEvenInARangeNarrowerThanItsValuesPrecision) {
+  const Range ranges[] = {{20.999999999999996, 21, 2},
+                          {-21, -20.999999999999996, 2},
+                          {999.9999999999999, 1000, 7},
+                          {1, 1.00000000000001, 2}};
+  for (const Range& range : ranges) {
+    const std::vector<double> ticks = tickValues(range);
+    ASSERT_GE(ticks.size(), 1u) << range.first;
+    EXPECT_LE(ticks.size(), 6u) << range.first;
+    EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
+    EXPECT_EQ(std::adjacent_find(ticks.begin(), ticks.end()), ticks.end());
+    for (const double tick : ticks) {
+      EXPECT_GE(tick, range.first - 1e-12) << range.first;
+      EXPECT_LE(tick, range.last + 1e-12) << range.first;
+    }
   }
 }
 
