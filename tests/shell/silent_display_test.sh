@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # lanesim on a display that takes the connection and never answers (a hung or grabbed X server):
-# the mode guardian waits on it, lanesim does not. SIGTERM ends lanesim at once with status 0
-# and SIGKILL too; either way its guardian, which has saved nothing yet, goes with it.
+# the mode guardian waits on it (or, for a window or the desktop's mode, a process that only
+# connects), lanesim does not. SIGTERM ends lanesim at once with status 0 and SIGKILL too; either
+# way that process, which has saved nothing yet, goes with it.
 set -u
 lanesim=$1
 work=$(mktemp -d)
@@ -37,26 +38,29 @@ wait_for() {  # SECONDS COMMAND...: true once COMMAND succeeds
   until "$@"; do [ $SECONDS -lt $end ] || return 1; sleep 0.05; done
 }
 
-for signal in TERM KILL; do
-  "$lanesim" >"$work/out" 2>&1 &
-  pid=$!
-  wait_for 10 eval '[ -n "$(children $pid)" ]' || fail "no guardian was started: $(cat "$work/out")"
-  guardian=$(children "$pid")
-  sleep 0.5  # the guardian is waiting on the display by now
-  gone "$pid" && fail "lanesim ended by itself: $(cat "$work/out")"
-  kill -"$signal" "$pid"
-  if ! wait_for 5 gone "$pid"; then
-    kill -KILL "$pid" "$guardian"
-    fail "SIG$signal did not end lanesim while its guardian waited on the display"
-  fi
-  status=0
-  wait "$pid" || status=$?
-  case $signal in
-    TERM) [ "$status" -eq 0 ] || fail "SIGTERM gave status $status: $(cat "$work/out")" ;;
-    KILL) [ "$status" -eq 137 ] || fail "SIGKILL gave status $status" ;;
-  esac
-  for g in $guardian; do
-    wait_for 5 gone "$g" || { kill -KILL "$g"; fail "the guardian outlived lanesim ended by SIG$signal"; }
+for options in "" --windowed --desktop; do
+  for signal in TERM KILL; do
+    run="lanesim $options, SIG$signal"
+    # shellcheck disable=SC2086
+    "$lanesim" $options >"$work/out" 2>&1 &
+    pid=$!
+    sleep 1  # waiting on the display by now
+    waiting=$(children "$pid")
+    gone "$pid" && fail "$run: lanesim ended by itself: $(cat "$work/out")"
+    kill -"$signal" "$pid"
+    if ! wait_for 5 gone "$pid"; then
+      kill -KILL "$pid" $waiting
+      fail "$run: the signal did not end lanesim while the display kept it waiting"
+    fi
+    status=0
+    wait "$pid" || status=$?
+    case $signal in
+      TERM) [ "$status" -eq 0 ] || fail "$run: status $status: $(cat "$work/out")" ;;
+      KILL) [ "$status" -eq 137 ] || fail "$run: status $status" ;;
+    esac
+    for child in $waiting; do
+      wait_for 5 gone "$child" || { kill -KILL "$child"; fail "$run: its process outlived lanesim"; }
+    done
   done
 done
 echo "a display that never answers: ok"

@@ -17,6 +17,7 @@
 #include "sim/app/process/standard_streams.h"
 #include "sim/app/process/stop_signals.h"
 #include "sim/app/sdl/display_loss.h"
+#include "sim/app/sdl/display_wait.h"
 #include "sim/app/sdl/display_window.h"
 #include "sim/app/sdl/exit_codes.h"
 #include "sim/app/sdl/message_box.h"
@@ -133,6 +134,8 @@ int run(const LanesimOptions& options) {
       case GuardianStart::kStopped:
         return kExitOk;
     }
+  } else if (!waitForDisplay()) {
+    return kExitOk;  // stopped while the display did not answer
   }
   // A recording that cannot be made is said, and play goes on without it.
   std::unique_ptr<SessionRecorder> recorder;
