@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A second lanesim on a display where one already runs refuses to start (status 5, one line on
-# standard error) and touches nothing: the file it would record to is left as it was, the first
-# keeps its mode and its game, and quitting it gives the desktop's mode back. Once the first has
-# ended, even by SIGKILL, the next one starts.
+# standard error) and touches nothing: the file it would record to is left as it was, its game
+# log is not even made, the first keeps its mode and its game, and quitting it gives the
+# desktop's mode back. Once the first has ended, even by SIGKILL, the next one starts.
 # A windowed run, which switches no mode, may run beside it.
 source "$(dirname "$0")/lib.sh"
 start_xorg
@@ -18,7 +18,8 @@ write_cfg 1 0 0 7
 second_refused() {
   # A recording of an earlier session under the name the second would record to: kept as it is.
   echo "# an earlier session" >"$second/session.replay"
-  (cd "$second" && exec ./lanesim --record session.replay) >"$second/lanesim.out" 2>&1 &
+  rm -f "$second/games.txt"
+  (cd "$second" && exec ./lanesim --record session.replay --game-log games.txt) >"$second/lanesim.out" 2>&1 &
   local pid=$!
   wait_until 10 eval '! running $pid' || { kill -KILL "$pid"; wait "$pid" || true; return 1; }
   status=0
@@ -38,6 +39,7 @@ for ending in escape kill; do
   mode_is 640x480@60 || fail "the second changed the mode to $("$X_PROBE" mode)"
   [ "$(cat "$second/session.replay")" = "# an earlier session" ] ||
     fail "the second touched the file it would record to: $(head -c 200 "$second/session.replay")"
+  [ ! -e "$second/games.txt" ] || fail "the second made its game log"
   running "$lanesim_pid" || fail "the first lanesim has gone"
   window_exists Lanivox || fail "the first window has gone"
   if [ "$ending" = escape ]; then

@@ -34,9 +34,10 @@ for args in "--bogus" "--windowed 12x" "--windowed 800x600 extra" "--stats=1" "-
 done
 [ -z "$(ls -A)" ] || fail "files left in the current folder: $(ls -A | tr '\n' ' ')"
 
-# A --user-folder that cannot be made: status 7 before any work, no recording made either.
+# A --user-folder that cannot be made: status 7 before any work, no recording or game log made.
 : >"$work/not-a-folder"
-XDG_CONFIG_HOME="$work/not-a-folder" "$lanesim" --user-folder --record session.replay >"$out" 2>"$err"; rc=$?
+XDG_CONFIG_HOME="$work/not-a-folder" "$lanesim" --user-folder --record session.replay --game-log games.txt \
+  >"$out" 2>"$err"; rc=$?
 [ $rc -eq 7 ] || fail "an unmakeable --user-folder exited $rc: $(cat "$err")"
 grep -q '^lanesim: --user-folder: ' "$err" || fail "an unmakeable --user-folder said: $(cat "$err")"
 [ -z "$(ls -A)" ] || fail "files left in the current folder: $(ls -A | tr '\n' ' ')"

@@ -106,23 +106,13 @@ std::string fromCurrentFolder(const std::string& path) {
 }
 
 int run(const LanesimOptions& options) {
-  // Named from the folder lanesim was started in, and made only once no check can refuse the run
-  // any more: status 2, 5 or 7 leaves a file of that name as it was.
-  const std::string recordPath =
-      options.record.empty() || !options.userFolder ? options.record : fromCurrentFolder(options.record);
-  GameLog gameLog;
-  if (!options.gameLog.empty()) {
-    std::string error;
-    if (!gameLog.open(options.gameLog, error)) {
-      std::fprintf(stderr, "lanesim: --game-log: %s\n", error.c_str());
-      return kExitGameLogFailed;
-    }
-  }
-  const ProgramFolders folders = setUpProgramFolders(options);
-  if (!folders.error.empty()) {
-    std::fprintf(stderr, "lanesim: %s\n", folders.error.c_str());
-    return kExitFolderFailed;
-  }
+  // Both files are named from the folder lanesim was started in, and made only once no check can
+  // refuse the run any more: status 2, 5 or 7 leaves files of those names as they were.
+  const auto fromStart = [&](const std::string& path) {
+    return path.empty() || !options.userFolder ? path : fromCurrentFolder(path);
+  };
+  const std::string recordPath = fromStart(options.record);
+  const std::string gameLogPath = fromStart(options.gameLog);
   // Only a run that switches the mode has one to restore, and only such runs exclude each other:
   // another on this display keeps it, and this one ends untouched.
   if (options.display == DisplayKind::kModeSwitch) {
@@ -136,6 +126,19 @@ int run(const LanesimOptions& options) {
     }
   } else if (!waitForDisplay()) {
     return kExitOk;  // stopped while the display did not answer
+  }
+  const ProgramFolders folders = setUpProgramFolders(options);
+  if (!folders.error.empty()) {
+    std::fprintf(stderr, "lanesim: %s\n", folders.error.c_str());
+    return kExitFolderFailed;
+  }
+  GameLog gameLog;
+  if (!gameLogPath.empty()) {
+    std::string error;
+    if (!gameLog.open(gameLogPath, error)) {
+      std::fprintf(stderr, "lanesim: --game-log: %s\n", error.c_str());
+      return kExitGameLogFailed;
+    }
   }
   // A recording that cannot be made is said, and play goes on without it.
   std::unique_ptr<SessionRecorder> recorder;
