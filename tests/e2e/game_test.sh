@@ -5,7 +5,8 @@
 # until the game is over. The log of finished games (--game-log) gives the pinfall counted for each
 # ball and the sheet's total, which must be the total lanesim-score gives for that pinfall. The
 # score sheet across the top of the picture is checked by colour: its light boxes are there from
-# the start to the end of the game, and gone once G switches game mode off.
+# the start to the end of the game, and gone once G switches game mode off. A second game, whose
+# last ball comes with the quit, is logged too.
 source "$(dirname "$0")/lib.sh"
 start_xorg
 prepare_run
@@ -63,7 +64,18 @@ grep -qx "over" <<<"$scored" || fail "the log's rolls are not a whole game: $sco
 press g
 wait_until 5 eval '[ "$(sheet_light)" -lt 500 ]' || fail "G left the sheet up: $("$X_PROBE" colours $sheet_band)"
 
-press Escape
+# A game whose last ball comes with the quit is logged too. Each ball is racked at once by a
+# right click, before it reaches the pins: twenty balls of no pin each, the last with Escape.
+press g
+wait_until 5 eval '[ "$(sheet_light)" -gt 30000 ]' || fail "G brought no new game: $("$X_PROBE" colours $sheet_band)"
+for ball in $(seq 19); do
+  xdotool click 1 click 3
+  sleep 0.25  # each ball in a frame of its own
+done
+xdotool click 1 click 3 key --delay 0 Escape
 wait_lanesim_exit 10
 [ "$exit_status" -eq 0 ] || fail "Escape gave status $exit_status"
+zeros=$(python3 -c 'print(",".join(["0"] * 20))')
+[ "$(sed -n 2p "$run/games.txt")" = "{\"players\":1,\"rolls\":[[$zeros]],\"totals\":[0]}" ] ||
+  fail "the game that ended with the quit is not logged: $(cat "$run/games.txt")"
 log "PASS"

@@ -281,6 +281,8 @@ int run(const LanesimOptions& options) {
 
   // The tick stops before the context and window go.
   ticks.stop();
+  // A game that ended after the last frame looked (the quit came with its last ball) is logged too.
+  gameLog.observe(finishedGames->latest());
   // The tick has stopped: this thread ends the recording with the world's hash.
   if (recorder) recorder->finish(replay::worldHash(*state, *world, game.view(state->tickCount)));
   hud.reset();
