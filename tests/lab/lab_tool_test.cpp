@@ -108,6 +108,14 @@ TEST_F(LabTool, GivesTheSameFilesOnOneJobOnSeveralAndInShardsMerged) {
     EXPECT_EQ(entry.filename().string().find(".tmp"), std::string::npos) << entry;
   }
 
+  // Merged into a folder of shards, and merged from there again: the merge's own sweep.json
+  // beside the shards is no shard of its own.
+  for (int time = 0; time < 2; ++time) {
+    const Outcome again = run(kLab + " merge --out b a b");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(slurp(dir_ / "b" / "throws.csv"), slurp(dir_ / "one" / "throws.csv"));
+  }
+
   const Outcome missing = run(kLab + " merge --out part a");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "lanesim-lab: shard 2 of 3 is missing\n");

@@ -215,16 +215,21 @@ int runSweepCommand(const LabOptions& options) {
 // Every shard description in `dir`.
 std::vector<std::string> shardDescriptions(const std::string& dir, std::string& error) {
   std::vector<std::string> found;
+  std::optional<std::string> whole;
   std::error_code code;
   for (const auto& entry : std::filesystem::directory_iterator(dir, code)) {
     const std::string name = entry.path().filename().string();
-    // A whole grid's run counts as its one shard.
-    if (name == "sweep.json" || (name.rfind("sweep-shard-", 0) == 0 && name.size() > 5 &&
-                                 name.compare(name.size() - 5, 5, ".json") == 0)) {
+    if (name == "sweep.json") {
+      whole = entry.path().string();
+    } else if (name.rfind("sweep-shard-", 0) == 0 && name.size() > 5 &&
+               name.compare(name.size() - 5, 5, ".json") == 0) {
       found.push_back(entry.path().string());
     }
   }
   if (code) error = "cannot read the folder " + dir + ": " + code.message();
+  // A whole grid's run counts as its one shard; beside shards it is their merge, made into
+  // their own folder, and counts for nothing.
+  if (whole && found.empty()) found.push_back(*whole);
   std::sort(found.begin(), found.end());
   return found;
 }
