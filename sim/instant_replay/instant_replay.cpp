@@ -199,6 +199,9 @@ bool InstantReplay::waitingForKeys(ControlState& live) {
     resuming_ = false;
     return false;
   }
+  // Escape pressed anew while they are let go quits, paused or not, as it does at any other time.
+  if (pressedDuring_[vk::kEscape] == 0 && keyDownThisTick(live, vk::kEscape))
+    live.quitRequested.store(1, kRelaxed);
   for (const int key : kControlKeys) keyDownThisTick(live, key);
   takeClicksAndMotion(live);
   return true;

@@ -103,6 +103,18 @@ TEST(InstantReplay, RAClickOrEscapeEndsItAndNothingPressedMeanwhileReachesTheLiv
   }
 }
 
+TEST(InstantReplay, EscapeQuitsWhileTheKeysOfTheReplayAreLetGo) {
+  // The replay ends by a click with 7 still held; the live world waits for it, and an Escape
+  // pressed meanwhile, held or tapped between two ticks, quits all the same.
+  for (const char* escape : {"press escape\ntick 1\n", "press escape\nrelease escape\ntick 1\n"}) {
+    const std::vector<json> dumps = run(delivery() + "press r\ntick 1\nrelease r\ntick 30\npress 7\ntick 2\nclick left\n"
+                                        "tick 1\ndump\n" + escape + "dump\n");
+    ASSERT_GE(dumps.size(), 2u) << escape;
+    EXPECT_EQ(dumps[dumps.size() - 2]["quitRequested"], 0) << escape;
+    EXPECT_EQ(dumps.back()["quitRequested"], 1) << escape;
+  }
+}
+
 TEST(InstantReplay, RBeforeAnyThrowDoesNothing) {
   const std::vector<json> plain = run("seed 2\nmouse 30\ntick 100\ndump\n");
   const std::vector<json> withR = run("seed 2\nmouse 30\npress r\ntick 100\nrelease r\ndump\n");
