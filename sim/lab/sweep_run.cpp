@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace lanivox::lab {
@@ -54,7 +55,19 @@ std::vector<ThrowRecord> runSweep(const Grid& grid, const Shard& shard, int jobs
   std::vector<std::thread> workers;
   const int count = running;
   workers.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) workers.emplace_back(work);
+  for (int i = 0; i < count; ++i) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // The system gives no more threads (a process, user or container limit): the workers
+      // made share the throws, or with none made the calling thread throws them all.
+      const std::lock_guard lock(mutex);
+      running -= count - i;
+      if (workers.empty()) running = 1;
+      break;
+    }
+  }
+  if (workers.empty()) work();
   {
     std::unique_lock lock(mutex);
     while (running > 0) {

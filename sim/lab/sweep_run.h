@@ -18,8 +18,8 @@ struct ThrowRecord {
 // Worker threads to run by default: the cores this process may run on (at least 1).
 int defaultJobs();
 
-// Runs every throw of the grid the shard holds, on `jobs` threads, and returns them in grid
-// order. Each worker takes the next throw not yet taken and writes only that throw's record;
+// Runs every throw of the grid the shard holds, on `jobs` threads (fewer when the system gives
+// no more), and returns them in grid order. Each worker takes the next throw not yet taken and writes only that throw's record;
 // the records are read once every worker has finished. `progress`, when given, is called on
 // the calling thread about every `progressPeriodMs` with the throws done so far, and once at
 // the end.

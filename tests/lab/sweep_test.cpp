@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "sim/game/shot_feedback.h"
 #include "sim/lab/cell_stats.h"
@@ -126,6 +129,33 @@ TEST(Sweep, GivesTheSameThrowsOnAnyNumberOfJobsAndInShards) {
   std::sort(joined.begin(), joined.end(),
             [](const auto& a, const auto& b) { return a.planned.index < b.planned.index; });
   EXPECT_TRUE(sameResults(joined, one));
+}
+
+TEST(Sweep, RunsOnTheThreadsTheSystemGivesWhenItGivesFewer) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#else
+  const Grid grid = smallGrid();
+  const std::string one = throwsCsv(runSweep(grid, {}, 1));
+  // In a child: an address-space limit with room for the process as it is and a few threads'
+  // stacks, so that the system refuses most of the 18 threads asked for (EAGAIN, as a process
+  // or container limit does), or with no room for any.
+  for (const long room : {64L << 20, 0L}) {
+    EXPECT_EXIT(
+        {
+          mallopt(M_ARENA_MAX, 1);
+          long pages = 0;
+          std::ifstream("/proc/self/statm") >> pages;
+          rlimit limit{};
+          getrlimit(RLIMIT_AS, &limit);
+          limit.rlim_cur = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + room);
+          setrlimit(RLIMIT_AS, &limit);
+          std::_Exit(throwsCsv(runSweep(grid, {}, 64)) == one ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "room " << room;
+  }
+#endif
 }
 
 TEST(Sweep, RunsOnTheCoresTheProcessMayUseByDefault) {
