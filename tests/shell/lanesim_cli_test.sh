@@ -47,4 +47,11 @@ grep -q '^lanesim: --user-folder: ' "$err" || fail "an unmakeable --user-folder 
 env -u XDG_RUNTIME_DIR timeout 30 "$lanesim" --windowed >"$out" 2>"$err"; rc=$?
 [ $rc -eq 4 ] || fail "with no display --windowed exited $rc: $(cat "$err")"
 grep -q XDG_RUNTIME_DIR "$err" && fail "a library's warning: $(cat "$err")"
+# A run that ends before it plays (here at the window) leaves an earlier recording of the name
+# it would record to as it was.
+printf 'seed 1\ntick 5\n' >earlier.replay
+timeout 30 "$lanesim" --windowed --record earlier.replay >"$out" 2>"$err"; rc=$?
+[ $rc -eq 4 ] || fail "with no display --windowed --record exited $rc: $(cat "$err")"
+[ "$(cat earlier.replay)" = "$(printf 'seed 1\ntick 5')" ] ||
+  fail "a run that never played changed the earlier recording: $(head -c 200 earlier.replay)"
 echo "lanesim's command line: ok"

@@ -107,7 +107,8 @@ std::string fromCurrentFolder(const std::string& path) {
 
 int run(const LanesimOptions& options) {
   // Both files are named from the folder lanesim was started in, and made only once no check can
-  // refuse the run any more: status 2, 5 or 7 leaves files of those names as they were.
+  // refuse the run any more: status 2, 5 or 7 leaves files of those names as they were (the
+  // recording waits for the window, below).
   const auto fromStart = [&](const std::string& path) {
     return path.empty() || !options.userFolder ? path : fromCurrentFolder(path);
   };
@@ -140,17 +141,6 @@ int run(const LanesimOptions& options) {
       return kExitGameLogFailed;
     }
   }
-  // A recording that cannot be made is said, and play goes on without it.
-  std::unique_ptr<SessionRecorder> recorder;
-  if (!recordPath.empty()) {
-    recorder = std::make_unique<SessionRecorder>();
-    std::string error;
-    if (!recorder->open(recordPath, error)) {
-      std::fprintf(stderr, "lanesim: --record %s: %s; playing on without a recording\n", options.record.c_str(),
-                   error.c_str());
-      recorder.reset();
-    }
-  }
   endOnLostDisplay();
 
   // Both live for the whole run; the tick thread and the frame loop share them.
@@ -177,6 +167,19 @@ int run(const LanesimOptions& options) {
       return kExitWindowFailed;
     case DisplayChoice::kStopped:
       return kExitOk;
+  }
+  // The recording is made only now that the game is played: a run that ends before (a model, the
+  // config wait, the window) leaves an earlier file of that name as it was. One that cannot be
+  // made is said, and play goes on without it.
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!recordPath.empty()) {
+    recorder = std::make_unique<SessionRecorder>();
+    std::string error;
+    if (!recorder->open(recordPath, error)) {
+      std::fprintf(stderr, "lanesim: --record %s: %s; playing on without a recording\n", options.record.c_str(),
+                   error.c_str());
+      recorder.reset();
+    }
   }
 
   // Relative mouse mode already holds the cursor at home; the rest of the first rack.
