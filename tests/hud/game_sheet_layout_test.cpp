@@ -238,10 +238,13 @@ TEST(GameSheet, DescribedWhileAGameIsOnWithTheCaptionsBelowIt) {
   HudDrawList sheetOnly;
   const int bottom = layoutGameSheet(on, bakedAtlas(), 1024, 768, 1.0f, sheetOnly);
   const HudDrawList list = layoutHud(paused, bakedAtlas(), 1024, 768);
-  for (const HudText* t : texts(list))
-    if (t->text == "PAUSED") {
-      EXPECT_GE(t->y, bottom);
-    }
+  int captions = 0;
+  for (const HudText* t : texts(list)) {
+    if (t->text != "PAUSED") continue;
+    ++captions;
+    EXPECT_GE(t->y, bottom);
+  }
+  EXPECT_EQ(captions, 1);
 }
 
 }  // namespace

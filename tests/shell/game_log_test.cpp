@@ -42,12 +42,12 @@ TEST(GameLog, OneLineForEachFinishedGameAppended) {
     };
     frame(game::GameView{});             // no game
     frame(game::viewOf(game::Game(1)));  // a game under way
-    const game::GameView nines = finished(4);
-    frame(nines);
-    frame(nines);  // still on screen: not again
+    const game::GameView fours = finished(4);
+    frame(fours);
+    frame(fours);  // still on screen: not again
     frame(game::viewOf(game::Game(1)));
     frame(finished(10));
-    EXPECT_EQ(readAll(path), "kept\n" + game::gameLogLine(nines) + "\n" + game::gameLogLine(finished(10)) + "\n")
+    EXPECT_EQ(readAll(path), "kept\n" + game::gameLogLine(fours) + "\n" + game::gameLogLine(finished(10)) + "\n")
         << "written as each game ends";
   }
   EXPECT_NE(readAll(path).find("\"totals\":[300]"), std::string::npos);
@@ -64,19 +64,19 @@ TEST(GameLog, AGameFollowedByANewOneBeforeTheNextFrameIsStillLogged) {
   // The tick's views between two frames: the last ball, then a click that starts a new game, or
   // G off and on again.
   const game::GameView tens = finished(10);
-  const game::GameView nines = finished(4);
+  const game::GameView fours = finished(4);
   EXPECT_FALSE(watch.see(game::viewOf(game::Game(1))));
   EXPECT_TRUE(watch.see(tens));
   EXPECT_FALSE(watch.see(tens)) << "the same game, still over";
   EXPECT_FALSE(watch.see(game::viewOf(game::Game(1))));
   log.observe(watch.finished());
   log.observe(watch.finished());
-  EXPECT_TRUE(watch.see(nines));
+  EXPECT_TRUE(watch.see(fours));
   EXPECT_FALSE(watch.see(game::GameView{}));
   EXPECT_FALSE(watch.see(game::viewOf(game::Game(1))));
   log.observe(watch.finished());
   EXPECT_EQ(watch.finished().count, 2u);
-  EXPECT_EQ(readAll(path), game::gameLogLine(tens) + "\n" + game::gameLogLine(nines) + "\n");
+  EXPECT_EQ(readAll(path), game::gameLogLine(tens) + "\n" + game::gameLogLine(fours) + "\n");
   std::remove(path.c_str());
 }
 

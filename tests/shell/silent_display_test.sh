@@ -47,6 +47,7 @@ for options in "" --windowed --desktop; do
     sleep 1  # waiting on the display by now
     waiting=$(children "$pid")
     gone "$pid" && fail "$run: lanesim ended by itself: $(cat "$work/out")"
+    [ -n "$waiting" ] || fail "$run: no process of lanesim's waits on the display"
     kill -"$signal" "$pid"
     if ! wait_for 5 gone "$pid"; then
       kill -KILL "$pid" $waiting
