@@ -6,10 +6,12 @@
 source "$(dirname "$0")/lib.sh"
 start_xorg
 
-# A box for a mode the display lacks (1024x768 at 120 Hz), a box for a missing model, a config
-# that never ends (it leaves its pid behind).
+# A box for a mode the display lacks (1024x768 at 120 Hz), a box for a missing model, the box for
+# a config that cannot be started (which reports no failure), a config that never ends (it
+# leaves its pid behind).
 window_box() { write_cfg 1 2 1 6; }
 model_box() { rm "$run/data/Lane.ms3d"; write_cfg 1 2 1 3; }
+config_box() { rm -f "$run/KTZ.cfg" "$run/config"; }  # no file and no config to make one
 endless_config() {
   printf '#!/bin/sh\necho $$ >"%s/config.pid"\nexec sleep 600\n' "$run" >"$run/config"
   chmod +x "$run/config"
@@ -23,7 +25,10 @@ cases=(
   "window_box|box_shown SHUTDOWN\ ERROR|INT|4"
   "window_box|box_shown SHUTDOWN\ ERROR|KILL|137"
   "model_box|box_shown Error|TERM|2"
+  "config_box|box_shown WAIT\ FOR\ CONFIG\ ERROR|TERM|0"
+  "config_box|box_shown WAIT\ FOR\ CONFIG\ ERROR|INT|0"
   "endless_config|config_runs|TERM|0"
+  "endless_config|config_runs|INT|0"
   "endless_config|config_runs|KILL|137"
 )
 for case in "${cases[@]}"; do
