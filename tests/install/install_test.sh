@@ -2,7 +2,8 @@
 # `cmake --install` into a prefix of its own, then the installed programs run from a folder
 # that holds nothing of theirs: lanesim-replay --png draws what the build's own draws; lanesim
 # plays (under Xvfb) by the launcher's command line in the per-user folder, and in a window by
-# the launcher's action, and config, with nothing on standard error; the launcher and the metainfo pass
+# the launcher's action, and config, with nothing on standard error; the launcher's first start
+# runs the installed config in the per-user folder; the launcher and the metainfo pass
 # their validators; the icon is there at every size.
 set -uo pipefail
 build=$1
@@ -80,6 +81,25 @@ play "$work/xdg2" $window_line || fail "the windowed lanesim ended with $?: $(ca
 [ ! -s "$work/lanesim.err" ] || fail "windowed lanesim wrote to stderr: $(cat "$work/lanesim.err")"
 [ "$(stat -c %a "$work/xdg2/lanivox")" = 700 ] || fail "the user folder was not made for the owner only"
 [ -z "$(ls -A "$elsewhere")" ] || fail "files left in the current folder: $(ls -A "$elsewhere")"
+
+# The launcher's first start: no KTZ.cfg yet, in a user folder yet to be made, so lanesim starts
+# the installed config there and waits for it; SIGTERM then ends both.
+# shellcheck disable=SC2016
+env -u XDG_RUNTIME_DIR XDG_CONFIG_HOME="$work/xdg3" PATH="$prefix/bin:$PATH" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  $1 >/dev/null 2>"$2" & pid=$!
+  id=$(xdotool search --sync --onlyvisible --name "^KTZConfig$" | head -1)
+  config=$(xdotool getwindowpid "$id")
+  { readlink "/proc/$config/exe"; readlink "/proc/$config/cwd"; } >"$3"
+  kill -TERM $pid
+  wait $pid || exit $?
+  for _ in $(seq 50); do kill -0 "$config" 2>/dev/null || exit 0; sleep 0.1; done
+  exit 9' first "$exec_line" "$work/first.err" "$work/first.config"
+status=$?
+[ $status -eq 0 ] || fail "the first start ended with $status (9: config outlived it): $(cat "$work/first.err")"
+[ "$(sed -n 1p "$work/first.config")" = "$(realpath "$prefix/libexec/lanivox/config")" ] ||
+  fail "the first start ran another config: $(cat "$work/first.config")"
+[ "$(sed -n 2p "$work/first.config")" = "$work/xdg3/lanivox" ] ||
+  fail "config did not run in the user folder: $(cat "$work/first.config")"
 
 "$prefix/libexec/lanivox/config" --version | grep -q '^config ' || fail "installed config --version"
 # The dialog, cancelled, with no XDG_RUNTIME_DIR either: quiet too, and nothing written.
