@@ -124,7 +124,7 @@ std::string_view version() { return LANIVOX_VERSION; }
 std::optional<int> standardOption(std::string_view arg, std::string_view program, std::string_view usage) {
   std::string text;
   if (arg == "--help") {
-    text = usage;
+    text = "Usage: " + std::string(usage);
     if (!text.empty() && text.back() != '\n') text += '\n';
   } else if (arg == "--version") {
     text = std::string(program) + " " + std::string(version()) + "\n";
@@ -148,8 +148,14 @@ int usageError(std::string_view program, std::string_view message) {
   return 2;
 }
 
+std::string seeHelp(std::string_view message) { return std::string(message) + " (see --help)"; }
+
+std::string unknownOptionMessage(std::string_view arg) {
+  return seeHelp("unknown option '" + printable(arg) + "'");
+}
+
 int unknownOption(std::string_view program, std::string_view arg) {
-  return usageError(program, "unknown option '" + printable(arg) + "' (see --help)");
+  return usageError(program, unknownOptionMessage(arg));
 }
 
 }  // namespace lanivox::cli

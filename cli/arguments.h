@@ -2,10 +2,12 @@
 // the conventions for --help, --version and a bad command line.
 //
 // Conventions:
-//   --help     prints the usage to standard output, exit status 0
+//   --help     prints "Usage: " and the usage to standard output, exit status 0
 //   --version  prints "PROGRAM VERSION" to standard output, exit status 0
+//   either exits with status 1 instead when standard output cannot be written
 //   a bad command line (unknown option, missing or bad value) prints one line
-//   "PROGRAM: message" to standard error, exit status 2, before any work is done.
+//   "PROGRAM: message" to standard error, exit status 2, before any work is done; an unknown
+//   option is "PROGRAM: unknown option 'ARG' (see --help)".
 #pragma once
 
 #include <cstdint>
@@ -48,9 +50,10 @@ std::string printable(std::string_view text);
 // The project's version, "MAJOR.MINOR.PATCH".
 std::string_view version();
 
-// The standard options: "--help" prints `usage` to standard output, "--version" prints
-// "PROGRAM VERSION"; either then gives the exit status (0, or 1 when standard output cannot
-// be written). Anything else gives nothing.
+// The standard options: "--help" prints "Usage: " and `usage` (which starts with the program's
+// name and its arguments) to standard output, "--version" prints "PROGRAM VERSION"; either then
+// gives the exit status (0, or 1 when standard output cannot be written). Anything else gives
+// nothing.
 std::optional<int> standardOption(std::string_view arg, std::string_view program,
                                   std::string_view usage);
 
@@ -64,8 +67,15 @@ bool standardOutputWritten(std::string_view program);
 // printable() (the parsers' errors already are).
 int usageError(std::string_view program, std::string_view message);
 
-// usageError for an argument that is no option of the program: "PROGRAM: unknown option 'ARG'
-// (see --help)", with ARG passed through printable(). Returns 2.
+// `message` followed by " (see --help)": a refusal of the command line that the usage answers
+// (an unknown option, arguments missing or too many).
+std::string seeHelp(std::string_view message);
+
+// "unknown option 'ARG' (see --help)", with ARG passed through printable(): the message for an
+// argument that is no option of the program.
+std::string unknownOptionMessage(std::string_view arg);
+
+// usageError(program, unknownOptionMessage(arg)). Returns 2.
 int unknownOption(std::string_view program, std::string_view arg);
 
 }  // namespace lanivox::cli

@@ -11,7 +11,7 @@ namespace lanivox {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: config [--help] [--version] [QT-OPTION]...\n"
+    "config [--help] [--version] [QT-OPTION]...\n"
     "The display configuration dialog of lanesim: picks the screen resolution, the bit depth,\n"
     "the refresh rate and the sound flag, and writes them to KTZ.cfg in the current folder on\n"
     "OK. lanesim starts it when it finds no KTZ.cfg.\n"
@@ -51,9 +51,8 @@ std::optional<int> checkConfigCommandLine(int argc, const char* const* argv) {
       continue;
     }
     if (dashes > 0 && equals == std::string_view::npos && among(kQtFlags, name)) continue;
-    const std::string shown = "'" + cli::printable(arg) + "'";
-    return cli::usageError("config", (dashes > 0 ? "unknown option " : "unexpected argument ") + shown +
-                                         " (config --help lists the options)");
+    if (dashes > 0) return cli::unknownOption("config", arg);
+    return cli::usageError("config", cli::seeHelp("unexpected argument '" + cli::printable(arg) + "'"));
   }
   return std::nullopt;
 }

@@ -230,9 +230,9 @@ Captured capture(Body body, const char* stdoutPath = nullptr) {
 }
 
 TEST(StandardOption, HelpAndVersionGoToStandardOutputWithStatusZero) {
-  const Captured help = capture([] { return *standardOption("--help", "tool", "usage: tool [--x N]"); });
+  const Captured help = capture([] { return *standardOption("--help", "tool", "tool [--x N]"); });
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, "usage: tool [--x N]\n");
+  EXPECT_EQ(help.out, "Usage: tool [--x N]\n");
   EXPECT_EQ(help.err, "");
   const Captured ver = capture([] { return *standardOption("--version", "tool", "usage"); });
   EXPECT_EQ(ver.status, 0);
@@ -247,6 +247,15 @@ TEST(StandardOption, FailedWriteToStandardOutputIsStatusOne) {
   const Captured c = capture([] { return *standardOption("--help", "tool", "usage"); }, "/dev/full");
   EXPECT_EQ(c.status, 1);
   EXPECT_EQ(c.err, "tool: cannot write to standard output\n");
+}
+
+TEST(UsageError, AnUnknownOptionIsOneLineThatPointsToHelp) {
+  EXPECT_EQ(unknownOptionMessage("--bad\nname"), "unknown option '--bad\\nname' (see --help)");
+  EXPECT_EQ(seeHelp("needs FILE"), "needs FILE (see --help)");
+  const Captured c = capture([] { return unknownOption("tool", "-q"); });
+  EXPECT_EQ(c.status, 2);
+  EXPECT_EQ(c.out, "");
+  EXPECT_EQ(c.err, "tool: unknown option '-q' (see --help)\n");
 }
 
 TEST(UsageError, OneLineOnStandardErrorAndStatusTwo) {

@@ -21,5 +21,9 @@ for args in "--bogus" "-platform" "extra" "--style"; do
   [ $rc -eq 2 ] || fail "'$args' exited $rc: $(cat err)"
   [ ! -s out ] && [ "$(wc -l <err)" -eq 1 ] && grep -q '^config: ' err || fail "'$args': $(cat out) / $(cat err)"
 done
+"$config" --bogus 2>err
+[ "$(cat err)" = "config: unknown option '--bogus' (see --help)" ] || fail "--bogus said: $(cat err)"
+"$config" extra 2>err
+[ "$(cat err)" = "config: unexpected argument 'extra' (see --help)" ] || fail "extra said: $(cat err)"
 [ ! -e KTZ.cfg ] || fail "a KTZ.cfg was written"
 echo "config's command line: ok"

@@ -103,9 +103,10 @@ TEST(LabOptions, RefusesABadCommandLineWithOneLine) {
        {{"SLURM_ARRAY_TASK_ID", "1"}, {"SLURM_ARRAY_TASK_COUNT", "3"}},
        "--shards 4 is not SLURM_ARRAY_TASK_COUNT 3"},
       {withGrid({"--jobs"}), {}, "--jobs needs a value"},
-      {withGrid({"--speed", "2"}), {}, "unknown option --speed"},
-      {withGrid({"--speed"}), {}, "unknown option --speed"},
-      {withGrid({"extra"}), {}, "unexpected argument 'extra'"},
+      {withGrid({"--speed", "2"}), {}, "unknown option '--speed' (see --help)"},
+      {withGrid({"--speed"}), {}, "unknown option '--speed' (see --help)"},
+      {withGrid({"--seed", "2"}), {}, "unknown option '--seed' (see --help)"},
+      {withGrid({"extra"}), {}, "unexpected argument 'extra' (see --help)"},
       {{"merge", "--out", "d"}, {}, "merge needs at least one SHARD_DIR"},
       {{"merge", "--out", "d", "--seeds", "3", "a"},
        {},
@@ -132,6 +133,10 @@ TEST(LabOptions, ReadsOneThrowForItsScript) {
   EXPECT_EQ(parse({"script", "--start", "1"}, {}, options), "--steer is missing");
   EXPECT_EQ(parse({"script", "--start", "1", "--steer", "0", "--out", "d"}, {}, options),
             "script takes --start, --steer, --seed and --max-ticks, not --out");
+  EXPECT_EQ(parse({"script", "--start", "1", "--steer", "0", "--bogus"}, {}, options),
+            "unknown option '--bogus' (see --help)");
+  EXPECT_EQ(parse({"script", "--start", "1", "--steer", "0", "extra"}, {}, options),
+            "unexpected argument 'extra' (see --help)");
 }
 
 // Every row of a grid at the limits, its steer moved past them by the seeds' error, reads back

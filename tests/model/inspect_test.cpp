@@ -91,7 +91,7 @@ TEST_F(Inspect, CommandLine) {
       {"", 2, "lanesim-inspect: no FILE given (see --help)\n"},
       {"--bogus", 2, "lanesim-inspect: unknown option '--bogus' (see --help)\n"},
       {"--version", 0, "lanesim-inspect 1."},
-      {"--help", 0, "usage: lanesim-inspect FILE..."},
+      {"--help", 0, "Usage: lanesim-inspect FILE..."},
   };
   for (const Case& c : cases) {
     const Output run = inspect(c.arguments);

@@ -235,7 +235,7 @@ TEST(ReplayProgram, CommandLine) {
     const char* start;  // how the output starts
   };
   const Case cases[] = {
-      {"--help", 0, "usage: lanesim-replay [--png DIR [--fps N] [--size WxH]] [SCRIPT]\n"},
+      {"--help", 0, "Usage: lanesim-replay [--png DIR [--fps N] [--size WxH]] [SCRIPT]\n"},
       {"--version", 0, "lanesim-replay 1."},
       {"--bogus", 2, "lanesim-replay: unknown option '--bogus' (see --help)\n"},
       {"--png", 2, "lanesim-replay: --png needs a folder\n"},

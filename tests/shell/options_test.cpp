@@ -90,6 +90,15 @@ TEST(LanesimOptions, RefusesWhatItDoesNotKnowInOneLine) {
   }
 }
 
+TEST(LanesimOptions, AnUnknownOptionIsRefusedInTheWordsOfEveryProgram) {
+  EXPECT_EQ(parse({"--fullscreen"}).error, "unknown option '--fullscreen' (see --help)");
+  EXPECT_EQ(parse({"--fullscreen=yes"}).error, "unknown option '--fullscreen' (see --help)");
+  EXPECT_EQ(parse({"-x"}).error, "unknown option '-x' (see --help)");
+  EXPECT_EQ(parse({"--windowed", "-800x600"}).error, "unknown option '-800x600' (see --help)");
+  EXPECT_EQ(parse({"data"}).error, "unexpected argument 'data' (see --help)");
+  EXPECT_EQ(parse({"--stats=1"}).error, "--stats takes no value (see --help)");
+}
+
 TEST(LanesimOptions, GameModePlayersAndItsLog) {
   struct GameCase {
     std::vector<const char*> args;

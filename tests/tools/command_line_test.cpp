@@ -1,6 +1,7 @@
-// The command line of every tool: --help and --version on standard output with status 0; a bad
-// value or an unknown option refused with one line "PROGRAM: message" on standard error and
-// status 2, before any work (nothing on standard output).
+// The command line of every program: --help ("Usage: PROGRAM ...") and --version on standard
+// output with status 0; a bad value or an unknown option refused with one line "PROGRAM:
+// message" on standard error and status 2, before any work (nothing on standard output), an
+// unknown option in the same words by every program.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,13 +42,14 @@ const Tool kTools[] = {{"tick_probe", TICK_PROBE},      {"soak", SOAK},
                        {"lanesim-snapshot", SNAPSHOT},  {"modelgen", MODELGEN},
                        {"lanesim-replay", REPLAY},      {"lanesim-inspect", INSPECT},
                        {"icongen", ICONGEN},            {"fontgen", FONTGEN},
-                       {"lanesim-score", SCORE}};
+                       {"lanesim-score", SCORE},        {"lanesim-lab", LAB},
+                       {"lanesim", LANESIM},            {"config", CONFIG}};
 
 TEST(ToolCommandLine, HelpAndVersionOnStandardOutput) {
   for (const Tool& tool : kTools) {
     const Output help = run(tool.path, "--help");
     EXPECT_EQ(help.status, 0) << tool.name;
-    EXPECT_EQ(help.out.rfind("usage: " + std::string(tool.name), 0), 0u) << tool.name << ": " << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: " + std::string(tool.name) + " ", 0), 0u) << tool.name << ": " << help.out;
     EXPECT_EQ(help.err, "") << tool.name;
     const Output version = run(tool.path, "--version");
     EXPECT_EQ(version.status, 0) << tool.name;
@@ -55,8 +57,9 @@ TEST(ToolCommandLine, HelpAndVersionOnStandardOutput) {
     EXPECT_EQ(version.err, "") << tool.name;
     const Output unknown = run(tool.path, "--no-such-option");
     EXPECT_EQ(unknown.status, 2) << tool.name;
-    EXPECT_EQ(unknown.err.rfind(std::string(tool.name) + ": unknown option '--no-such-option'", 0), 0u)
-        << tool.name << ": " << unknown.err;
+    EXPECT_EQ(unknown.err, std::string(tool.name) + ": unknown option '--no-such-option' (see --help)\n")
+        << tool.name;
+    EXPECT_EQ(unknown.out, "") << tool.name;
   }
 }
 

@@ -191,7 +191,7 @@ int run(const std::filesystem::path& out, const char* regular, const char* bold)
 
 namespace {
 constexpr const char* kUsage =
-    "usage: fontgen OUTDIR REGULAR.ttf BOLD.ttf\n"
+    "fontgen OUTDIR REGULAR.ttf BOLD.ttf\n"
     "Bakes both faces at each pixel size into OUTDIR/font.png and OUTDIR/font.json.\n"
     "Exit status: 0 when both files are written, 1 when a face or a file fails, 2 for a bad command line.\n";
 }  // namespace
@@ -205,6 +205,6 @@ int main(int argc, char** argv) {
       return lanivox::cli::unknownOption("fontgen", argv[i]);
     }
   }
-  if (argc != 4) return lanivox::cli::usageError("fontgen", "needs OUTDIR, REGULAR.ttf and BOLD.ttf (see --help)");
+  if (argc != 4) return lanivox::cli::usageError("fontgen", lanivox::cli::seeHelp("needs OUTDIR, REGULAR.ttf and BOLD.ttf"));
   return lanivox::fontgen::run(argv[1], argv[2], argv[3]);
 }

@@ -136,7 +136,7 @@ bool writePng(const std::string& path, int size, const std::vector<std::uint8_t>
 }  // namespace
 
 constexpr const char* kUsage =
-    "usage: icongen OUTDIR NAME SIZE...\n"
+    "icongen OUTDIR NAME SIZE...\n"
     "Draws the program's icon into OUTDIR/SIZExSIZE/apps/NAME.png for each SIZE (16 to 1024).\n"
     "Exit status: 0 when every picture is written, 1 when one cannot be, 2 for a bad command line.\n";
 
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
       return lanivox::cli::unknownOption("icongen", argv[i]);
     }
   }
-  if (argc < 4) return lanivox::cli::usageError("icongen", "needs OUTDIR, NAME and at least one SIZE (see --help)");
+  if (argc < 4) return lanivox::cli::usageError("icongen", lanivox::cli::seeHelp("needs OUTDIR, NAME and at least one SIZE"));
   // Every size is checked before the first picture is drawn.
   std::vector<int> sizes;
   for (int i = 3; i < argc; ++i) {

@@ -12,7 +12,7 @@
 namespace lanivox::lab {
 
 const char* const kUsage =
-    "Usage: lanesim-lab --start X0:X1:N --steer S0:S1:N --out DIR [options]\n"
+    "lanesim-lab --start X0:X1:N --steer S0:S1:N --out DIR [options]\n"
     "       lanesim-lab merge --out DIR SHARD_DIR...\n"
     "       lanesim-lab script --start X --steer S [--seed K] [--max-ticks T]\n"
     "\n"
@@ -59,6 +59,20 @@ std::optional<std::string> processEnvironment(const char* name) {
 namespace {
 
 constexpr std::uint32_t kMaxShards = 1'000'000;
+
+// Every option of a sweep and a merge, each with a value.
+constexpr std::string_view kOptions[] = {
+    "--out",   "--metric", "--font",         "--start",        "--steer",
+    "--seeds", "--first-seed", "--start-spread", "--steer-spread", "--max-ticks",
+    "--jobs",  "--shard",  "--shards"};
+
+bool isOption(std::string_view arg) {
+  return std::find(std::begin(kOptions), std::end(kOptions), arg) != std::end(kOptions);
+}
+
+std::string unexpectedArgument(std::string_view arg) {
+  return cli::seeHelp("unexpected argument '" + cli::printable(arg) + "'");
+}
 
 std::string parseShard(const std::string& text, Shard& shard) {
   const auto slash = text.find('/');
@@ -120,7 +134,12 @@ std::string parseScriptOptions(const std::vector<std::string>& args, LabOptions&
   bool startGiven = false, steerGiven = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (i + 1 >= args.size()) return cli::printable(arg) + " needs a value";
+    if (arg != "--start" && arg != "--steer" && arg != "--seed" && arg != "--max-ticks") {
+      if (arg.empty() || arg[0] != '-') return unexpectedArgument(arg);
+      if (!isOption(arg)) return cli::unknownOptionMessage(arg);
+      return "script takes --start, --steer, --seed and --max-ticks, not " + cli::printable(arg);
+    }
+    if (i + 1 >= args.size()) return arg + " needs a value";
     const std::string& value = args[++i];
     if (arg == "--start") {
       // Read straight to the nearest float, as throws.csv writes the start.
@@ -146,8 +165,6 @@ std::string parseScriptOptions(const std::vector<std::string>& args, LabOptions&
       const auto parsed = cli::parseUnsigned(value, 1, kMaxTicksLimit);
       if (!parsed) return "--max-ticks: " + parsed.error;
       read.grid.maxTicks = static_cast<int>(parsed.value);
-    } else {
-      return "script takes --start, --steer, --seed and --max-ticks, not " + cli::printable(arg);
     }
   }
   if (!startGiven) return "--start is missing";
@@ -170,17 +187,11 @@ std::string parseLabOptions(const std::vector<std::string>& args, const Environm
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.empty() || arg[0] != '-') {
-      if (!read.merge) return "unexpected argument '" + cli::printable(arg) + "'";
+      if (!read.merge) return unexpectedArgument(arg);
       read.shardDirs.push_back(arg);
       continue;
     }
-    static constexpr std::string_view kOptions[] = {
-        "--out",          "--metric",       "--font",      "--start", "--steer",
-        "--seeds",        "--first-seed",   "--start-spread", "--steer-spread",
-        "--max-ticks",    "--jobs",         "--shard",     "--shards"};
-    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
-      return "unknown option " + cli::printable(arg);
-    }
+    if (!isOption(arg)) return cli::unknownOptionMessage(arg);
     if (i + 1 >= args.size()) return cli::printable(arg) + " needs a value";
     const std::string& value = args[++i];
     const auto number = [&](double max) { return cli::parseNumber(value, 0.0, max); };
@@ -239,7 +250,7 @@ std::string parseLabOptions(const std::vector<std::string>& args, const Environm
       if (!parsed) error = parsed.error;
       shardsOption = static_cast<std::uint32_t>(parsed.value);
     } else {
-      return "unknown option " + cli::printable(arg);
+      return cli::unknownOptionMessage(arg);
     }
     if (!error.empty()) return arg + ": " + error;
   }

@@ -88,7 +88,7 @@ bool inspectMs3d(const char* path) {
 
 constexpr const char* kProgram = "lanesim-inspect";
 constexpr const char* kUsage =
-    "usage: lanesim-inspect FILE...\n"
+    "lanesim-inspect FILE...\n"
     "Prints what the simulation's reader makes of MS3D models and BMP textures (by the .bmp\n"
     "ending). Exit status: 0 all files good, 1 a file refused, 2 a bad command line.\n";
 
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
       paths.push_back(argv[i]);
     }
   }
-  if (paths.empty()) return cli::usageError(kProgram, "no FILE given (see --help)");
+  if (paths.empty()) return cli::usageError(kProgram, cli::seeHelp("no FILE given"));
   bool allGood = true;
   for (const char* path : paths) allGood = (endsWith(path, ".bmp") ? inspectBmp(path) : inspectMs3d(path)) && allGood;
   if (!cli::standardOutputWritten(kProgram)) return 1;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kProgram = "modelgen";
 constexpr const char* kUsage =
-    "usage: modelgen OUTDIR\n"
+    "modelgen OUTDIR\n"
     "Writes the simulation's nine MS3D models and their BMP textures into OUTDIR (made when\n"
     "missing).\n"
     "Exit status: 0 done, 1 a file could not be written, 2 a bad command line.\n";
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       return lanivox::cli::unknownOption(kProgram, arg);
     args.push_back(arg);
   }
-  if (args.size() != 1 || args[0].empty()) return lanivox::cli::usageError(kProgram, "needs one OUTDIR (see --help)");
+  if (args.size() != 1 || args[0].empty()) return lanivox::cli::usageError(kProgram, lanivox::cli::seeHelp("needs one OUTDIR"));
   const std::filesystem::path out(args[0]);
   std::error_code error;
   std::filesystem::create_directories(out, error);

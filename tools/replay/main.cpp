@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kProgram = "lanesim-replay";
 constexpr const char* kUsage =
-    "usage: lanesim-replay [--png DIR [--fps N] [--size WxH]] [SCRIPT]\n"
+    "lanesim-replay [--png DIR [--fps N] [--size WxH]] [SCRIPT]\n"
     "Replays a script of inputs (standard input when SCRIPT is absent or \"-\") through the\n"
     "simulation's controls and physics and prints the world as a JSON line at every dump.\n"
     "  --png DIR   also draws the scene at every dump into DIR/dump-NNNN.png (needs data/\n"
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       options.script = arg;
       haveScript = true;
     } else {
-      return cli::usageError(kProgram, "one SCRIPT only (see --help)");
+      return cli::usageError(kProgram, cli::seeHelp("one SCRIPT only"));
     }
   }
 

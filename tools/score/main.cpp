@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kProgram = "lanesim-score";
 constexpr const char* kUsage =
-    "usage: lanesim-score ROLL...\n"
+    "lanesim-score ROLL...\n"
     "Scores a game of ten-pin bowling from the pins each roll knocked down (0 to 10).\n"
     "Prints the frames (marks and running totals), the total, and whether the game is over.\n"
     "Exit status: 0 scored, 1 an impossible roll or standard output could not be written, 2 a bad\n"

@@ -58,7 +58,7 @@ int drawModel(const char* file) {
 constexpr const char* kProgram = "lanesim-snapshot";
 constexpr int kMaxSide = 8192;
 constexpr const char* kUsage =
-    "usage: lanesim-snapshot [--size WxH] FILE OUT.png\n"
+    "lanesim-snapshot [--size WxH] FILE OUT.png\n"
     "Draws the MS3D model FILE, seen from the front and above, into OUT.png. Textures are looked\n"
     "up as data/<name>, so run it in the folder that holds data/.\n"
     "  --size WxH  the picture's size, sides 1 to 8192 (default 800x600)\n"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
       args.emplace_back(arg);
     }
   }
-  if (args.size() != 2) return usageError(kProgram, "needs FILE and OUT.png (see --help)");
+  if (args.size() != 2) return usageError(kProgram, lanivox::cli::seeHelp("needs FILE and OUT.png"));
 
   lanivox::GlOffscreen gl(width, height);
   if (!gl.ok()) {

@@ -18,7 +18,7 @@ constexpr const char* kProgram = "soak";
 // As many ticks as a replay's tick command may ask for: about 32 years of play.
 constexpr std::uint64_t kMaxTicks = 1'000'000'000'000ull;
 constexpr const char* kUsage =
-    "usage: soak [--ticks N] [--seed S] [--game P]\n"
+    "soak [--ticks N] [--seed S] [--game P]\n"
     "Plays seeded random input through the real controls and physics, checks the world after\n"
     "every tick, runs twice and compares the final worlds.\n"
     "  --ticks N   ticks per run, 1 to 1000000000000 (default 300000)\n"

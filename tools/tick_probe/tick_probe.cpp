@@ -36,7 +36,7 @@ double percentile(const std::vector<std::int64_t>& sorted, double p) {
 constexpr const char* kProgram = "tick_probe";
 constexpr double kMaxSeconds = 3600;
 constexpr const char* kUsage =
-    "usage: tick_probe [SECONDS]\n"
+    "tick_probe [SECONDS]\n"
     "Runs the 1 ms tick as lanesim does for SECONDS (more than 0, at most 3600; default 10) and\n"
     "prints the ticks run and their lateness against the deadlines.\n"
     "Exit status: 0 done, 1 standard output could not be written, 2 a bad command line.\n";
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     if (const auto status = lanivox::cli::standardOption(arg, kProgram, kUsage)) return *status;
     if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.')
       return unknownOption(kProgram, arg);
-    if (haveSeconds) return usageError(kProgram, "one SECONDS only (see --help)");
+    if (haveSeconds) return usageError(kProgram, lanivox::cli::seeHelp("one SECONDS only"));
     const auto value = lanivox::cli::parseNumber(arg, 0, kMaxSeconds);
     if (!value) return usageError(kProgram, "SECONDS: " + value.error);
     if (value.value <= 0) return usageError(kProgram, "SECONDS: '" + std::string(arg) + "' is not more than 0");

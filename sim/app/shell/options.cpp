@@ -99,12 +99,15 @@ const OptionEntry* findOption(std::string_view name) {
   return nullptr;
 }
 
-ParsedOptions failure(std::string message) {
+// A refused command line, its error line as given.
+ParsedOptions refusal(std::string error) {
   ParsedOptions parsed;
   parsed.outcome = OptionsOutcome::kError;
-  parsed.error = std::move(message) + " (lanesim --help lists the options)";
+  parsed.error = std::move(error);
   return parsed;
 }
+
+ParsedOptions failure(std::string_view message) { return refusal(cli::seeHelp(message)); }
 
 }  // namespace
 
@@ -120,12 +123,15 @@ ParsedOptions parseLanesimOptions(int argc, const char* const* argv) {
       parsed.outcome = OptionsOutcome::kVersion;
       return parsed;
     }
+    if (arg.starts_with("-") && !arg.starts_with("--") && arg != "-") {
+      return refusal(cli::unknownOptionMessage(arg));
+    }
     if (!arg.starts_with("--")) return failure("unexpected argument " + quoted(arg));
 
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
     const OptionEntry* entry = findOption(name);
-    if (entry == nullptr) return failure("unknown option " + quoted(name));
+    if (entry == nullptr) return refusal(cli::unknownOptionMessage(name));
 
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) {
@@ -139,14 +145,14 @@ ParsedOptions parseLanesimOptions(int argc, const char* const* argv) {
       return failure(std::string(entry->name) + " needs a value (" + std::string(entry->placeholder) + ")");
     }
     std::string problem = entry->apply(parsed.options, value);
-    if (!problem.empty()) return failure(std::move(problem));
+    if (!problem.empty()) return failure(problem);
   }
   return parsed;
 }
 
 std::string lanesimUsage() {
   std::string text =
-      "Usage: lanesim [OPTION]...\n"
+      "lanesim [OPTION]...\n"
       "A bowling lane, its ball and ten pins, simulated in real time and drawn with OpenGL.\n"
       "With no option it plays full screen in the mode KTZ.cfg (in the current folder) names,\n"
       "running config first when there is no KTZ.cfg. The models are read from data/ beside\n"
