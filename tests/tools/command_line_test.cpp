@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -102,6 +103,12 @@ TEST(ToolCommandLine, BadValuesAreRefusedWithOneLineBeforeAnyWork) {
       {"icongen", ICONGEN, "out name 48 8", "size '8' is out of range (16 to 1024)"},
       {"icongen", ICONGEN, "out name 48x48", "size '48x48' is not a whole number"},
       {"fontgen", FONTGEN, "out a.ttf", "needs OUTDIR, REGULAR.ttf and BOLD.ttf (see --help)"},
+      {"lanesim-lab", LAB, "--start 0 --steer 0", "--out DIR is missing"},
+      {"lanesim-lab", LAB, "--start 0 --steer 0 --out d --seeds 0", "--seeds: '0' is out of range (1 to 100000)"},
+      {"lanesim-lab", LAB, "--start 0 --steer 0 --out d --jobs", "--jobs needs a value"},
+      {"lanesim-lab", LAB, "--start 0 --steer 0 --out d extra", "unexpected argument 'extra' (see --help)"},
+      {"lanesim-lab", LAB, "merge --out d", "merge needs at least one SHARD_DIR"},
+      {"lanesim-lab", LAB, "script --start 0", "--steer is missing"},
   };
   for (const Case& c : cases) {
     const Output o = run(c.path, c.arguments);
@@ -140,6 +147,29 @@ TEST(ToolCommandLine, OutputThatCannotBeWrittenIsNoSuccess) {
     EXPECT_EQ(full.status, 1) << c.tool;
     EXPECT_EQ(full.err, std::string(c.tool) + ": cannot write to standard output\n") << c.tool;
   }
+}
+
+// lanesim-lab's figures are part of its result: a sweep, a merge and a script whose standard
+// output is lost end with status 1 and one line, though the sweep's files are written.
+TEST(ToolCommandLine, LabOutputThatCannotBeWrittenIsNoSuccess) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const std::string dir = ::testing::TempDir() + "lab-full-" + std::to_string(::getpid());
+  const std::string sweep = dir + "/sweep", merged = dir + "/merged";
+  const std::string cases[] = {
+      "--start -3:3:3 --steer 0 --out " + sweep,
+      "merge --out " + merged + " " + sweep,
+      "script --start 0 --steer 0",
+  };
+  for (const std::string& arguments : cases) {
+    const Output full = run(LAB, arguments + " >/dev/full");
+    EXPECT_EQ(full.status, 1) << arguments;
+    EXPECT_EQ(full.err, "lanesim-lab: cannot write to standard output\n") << arguments;
+  }
+  for (const std::string& folder : {sweep, merged}) {
+    EXPECT_EQ(::access((folder + "/throws.csv").c_str(), R_OK), 0) << folder;
+    EXPECT_EQ(::access((folder + "/map.png").c_str(), R_OK), 0) << folder;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

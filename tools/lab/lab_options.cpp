@@ -48,7 +48,8 @@ const char* const kUsage =
     "script prints the lanesim-replay script of one throw (start and steer as thrown, as in\n"
     "throws.csv; seed default 1), to its end: replay it, dump it or draw it with --png.\n"
     "\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.\n";
+    "Exit status: 0 done, 1 a file or standard output could not be read or written, 2 a bad\n"
+    "command line.\n";
 
 std::optional<std::string> processEnvironment(const char* name) {
   const char* value = std::getenv(name);

@@ -209,7 +209,7 @@ int runSweepCommand(const LabOptions& options) {
       sweep.shard.index, sweep.shard.count, static_cast<unsigned long long>(total), seconds, jobs,
       seconds > 0 ? total / seconds : 0.0, total > 0 ? static_cast<double>(ticks) / total : 0.0);
   if (sweep.shard.count == 1) printSummary(sweep, summarise(sweep.grid, records), records);
-  return 0;
+  return cli::standardOutputWritten(kProgram) ? 0 : 1;
 }
 
 // Every shard description in `dir`.
@@ -308,14 +308,14 @@ int runMergeCommand(const LabOptions& options) {
     return fail(e);
   std::printf("merged %u shards: %zu throws\n", count, all.size());
   printSummary(merged, cells, all);
-  return 0;
+  return cli::standardOutputWritten(kProgram) ? 0 : 1;
 }
 
 // One throw's replay script on standard output, run first to learn where it ends.
 int runScriptCommand(const LabOptions& options) {
   const ThrowResult result = runThrow(options.scriptThrow, options.grid.maxTicks);
   std::fputs(throwScript(options.scriptThrow, result.ticks).c_str(), stdout);
-  return cli::standardOutputWritten(lab::kProgram) ? 0 : 1;
+  return cli::standardOutputWritten(kProgram) ? 0 : 1;
 }
 
 }  // namespace
