@@ -58,7 +58,7 @@ std::optional<int> standardOption(std::string_view arg, std::string_view program
                                   std::string_view usage);
 
 // Flushes standard output. When something written to it was lost (a full disk, /dev/full, a
-// pipe nobody reads) says "PROGRAM: cannot write to standard output" on standard error and
+// pipe nobody reads where SIGPIPE is ignored) says "PROGRAM: cannot write to standard output" on standard error and
 // returns false: a program whose output is its result then ends with status 1.
 bool standardOutputWritten(std::string_view program);
 

@@ -21,7 +21,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Qt's own options (-platform NAME, -display DISPLAY, -style STYLE, -reverse, ...) are\n"
     "passed to Qt.\n"
-    "Exit status: 0 whether the dialog ends by OK or Cancel, 2 for a bad command line.\n";
+    "Exit status: 0 whether the dialog ends by OK or Cancel, 1 when --help or --version cannot\n"
+    "write to standard output, 2 for a bad command line.\n";
 
 // The options of Qt's application objects, by name without leading dashes.
 constexpr std::array<std::string_view, 14> kQtOptionsWithValue = {

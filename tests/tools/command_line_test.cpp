@@ -149,6 +149,18 @@ TEST(ToolCommandLine, OutputThatCannotBeWrittenIsNoSuccess) {
   }
 }
 
+// --help and --version are output too: lost, they are status 1 and one line, in every program.
+TEST(ToolCommandLine, HelpAndVersionThatCannotBeWrittenAreStatusOne) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  for (const Tool& tool : kTools) {
+    for (const char* option : {"--help", "--version"}) {
+      const Output full = run(tool.path, std::string(option) + " >/dev/full");
+      EXPECT_EQ(full.status, 1) << tool.name << " " << option;
+      EXPECT_EQ(full.err, std::string(tool.name) + ": cannot write to standard output\n") << tool.name;
+    }
+  }
+}
+
 // lanesim-lab's figures are part of its result: a sweep, a merge and a script whose standard
 // output is lost end with status 1 and one line, though the sweep's files are written.
 TEST(ToolCommandLine, LabOutputThatCannotBeWrittenIsNoSuccess) {

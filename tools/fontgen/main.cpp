@@ -193,7 +193,8 @@ namespace {
 constexpr const char* kUsage =
     "fontgen OUTDIR REGULAR.ttf BOLD.ttf\n"
     "Bakes both faces at each pixel size into OUTDIR/font.png and OUTDIR/font.json.\n"
-    "Exit status: 0 when both files are written, 1 when a face or a file fails, 2 for a bad command line.\n";
+    "Exit status: 0 when both files are written, 1 when a face or a file fails (or standard\n"
+    "output, for --help and --version), 2 for a bad command line.\n";
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -138,7 +138,8 @@ bool writePng(const std::string& path, int size, const std::vector<std::uint8_t>
 constexpr const char* kUsage =
     "icongen OUTDIR NAME SIZE...\n"
     "Draws the program's icon into OUTDIR/SIZExSIZE/apps/NAME.png for each SIZE (16 to 1024).\n"
-    "Exit status: 0 when every picture is written, 1 when one cannot be, 2 for a bad command line.\n";
+    "Exit status: 0 when every picture is written, 1 when one cannot be (or standard output,\n"
+    "for --help and --version), 2 for a bad command line.\n";
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

@@ -90,7 +90,8 @@ constexpr const char* kProgram = "lanesim-inspect";
 constexpr const char* kUsage =
     "lanesim-inspect FILE...\n"
     "Prints what the simulation's reader makes of MS3D models and BMP textures (by the .bmp\n"
-    "ending). Exit status: 0 all files good, 1 a file refused, 2 a bad command line.\n";
+    "ending). Exit status: 0 all files good, 1 a file refused or standard output could not be\n"
+    "written, 2 a bad command line.\n";
 
 }  // namespace
 

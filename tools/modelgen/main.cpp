@@ -17,7 +17,8 @@ constexpr const char* kUsage =
     "modelgen OUTDIR\n"
     "Writes the simulation's nine MS3D models and their BMP textures into OUTDIR (made when\n"
     "missing).\n"
-    "Exit status: 0 done, 1 a file could not be written, 2 a bad command line.\n";
+    "Exit status: 0 done, 1 a file (or standard output, for --help and --version) could not be\n"
+    "written, 2 a bad command line.\n";
 
 }  // namespace
 

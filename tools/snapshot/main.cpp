@@ -62,7 +62,8 @@ constexpr const char* kUsage =
     "Draws the MS3D model FILE, seen from the front and above, into OUT.png. Textures are looked\n"
     "up as data/<name>, so run it in the folder that holds data/.\n"
     "  --size WxH  the picture's size, sides 1 to 8192 (default 800x600)\n"
-    "Exit status: 0 done, 1 the model, the GL context or the picture failed, 2 a bad command line.\n";
+    "Exit status: 0 done, 1 the model, the GL context or the picture failed (or standard output,\n"
+    "for --help and --version), 2 a bad command line.\n";
 
 }  // namespace
 
