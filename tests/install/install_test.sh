@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a prefix of its own, then the installed programs run from a folder
-# that holds nothing of theirs: lanesim-replay --png draws what the build's own draws; lanesim
-# plays (under Xvfb) by the launcher's command line in the per-user folder, and in a window by
-# the launcher's action, and config, with nothing on standard error; the launcher's first start
+# that holds nothing of theirs: lanesim-replay --png and lanesim-snapshot draw what the build's
+# own draw; lanesim plays (under Xvfb) by the launcher's command line in the per-user folder,
+# and in a window by the launcher's action, and config, with nothing on standard error; the launcher's first start
 # runs the installed config in the per-user folder; the launcher and the metainfo pass
 # their validators; the icon is there at every size.
 set -uo pipefail
@@ -48,6 +48,14 @@ for picture in dump-0001.png dump-0002.png; do
   [ -s "$work/installed/$picture" ] || fail "installed lanesim-replay drew no $picture"
   cmp -s "$work/installed/$picture" "$work/built/$picture" || fail "the installed $picture differs from the build's"
 done
+
+# lanesim-snapshot: the model's textures from the installed data folder, the build's picture.
+xvfb "$prefix/bin/lanesim-snapshot" "$prefix/share/lanivox/data/Pin.ms3d" "$work/pin-installed.png" 2>"$work/err" ||
+  fail "installed lanesim-snapshot: $(cat "$work/err")"
+[ ! -s "$work/err" ] || fail "installed lanesim-snapshot wrote to stderr: $(cat "$work/err")"
+(cd "$build" && xvfb ./lanesim-snapshot data/Pin.ms3d "$work/pin-built.png") >/dev/null 2>&1 ||
+  fail "the build's lanesim-snapshot"
+cmp -s "$work/pin-installed.png" "$work/pin-built.png" || fail "the installed lanesim-snapshot draws another picture"
 
 # lanesim: the launcher's command (KTZ.cfg already in the user folder: the screen's own mode),
 # then its windowed action with a user folder yet to be made. Escape ends each.

@@ -250,6 +250,9 @@ TEST(ReplayProgram, CommandLine) {
       EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     }
   }
+  // --png's data folder, as the help tells it, is where an installed copy looks too.
+  const ProgramResult help = runProgram("--help");
+  EXPECT_NE(help.out.find("in the installed\n              share/lanivox/data"), std::string::npos) << help.out;
 }
 
 // A huge cursor move saturates: a second move the same way never turns it into one the other way.

@@ -3,7 +3,8 @@
 //
 //   lanesim-snapshot [--size WxH] FILE OUT.png      default size 800x600
 //
-// Textures are looked up as data/<name>, so run it in the folder that holds data/.
+// Textures are looked up in the program's data folder, as lanesim looks them up: data/ beside
+// the program (a build folder) or the installed share/lanivox/data, from any current folder.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "locations/program_files.h"
 
+#include "sim/model/format/data_folder.h"
 #include "sim/model/ms3d_model.h"
 #include "sim/scene/gl_state.h"
 #include "sim/app/offscreen/gl_offscreen.h"
@@ -59,8 +62,9 @@ constexpr const char* kProgram = "lanesim-snapshot";
 constexpr int kMaxSide = 8192;
 constexpr const char* kUsage =
     "lanesim-snapshot [--size WxH] FILE OUT.png\n"
-    "Draws the MS3D model FILE, seen from the front and above, into OUT.png. Textures are looked\n"
-    "up as data/<name>, so run it in the folder that holds data/.\n"
+    "Draws the MS3D model FILE, seen from the front and above, into OUT.png. Its textures are\n"
+    "looked up as lanesim looks them up: in data/ beside the program, or in the installed\n"
+    "share/lanivox/data.\n"
     "  --size WxH  the picture's size, sides 1 to 8192 (default 800x600)\n"
     "Exit status: 0 done, 1 the model, the GL context or the picture failed (or standard output,\n"
     "for --help and --version), 2 a bad command line.\n";
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
   }
   if (args.size() != 2) return usageError(kProgram, lanivox::cli::seeHelp("needs FILE and OUT.png"));
 
+  lanivox::setDataFolder(lanivox::findProgramFiles(lanivox::executableFolder()).dataFolder);
   lanivox::GlOffscreen gl(width, height);
   if (!gl.ok()) {
     std::fprintf(stderr, "lanesim-snapshot: no GL context: %s\n", gl.error().c_str());
