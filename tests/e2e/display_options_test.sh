@@ -3,7 +3,7 @@
 # (the picture scaled with it), or the whole desktop at its own mode. No KTZ.cfg is needed and
 # config is not run. The cursor is held in the window while it has the focus and free while
 # another window has it. A key tapped faster than a tick counts. --stats prints the run's
-# figures on exit.
+# figures on exit, and a run whose figures cannot be written ends with status 1.
 source "$(dirname "$0")/lib.sh"
 start_xorg
 prepare_run
@@ -103,4 +103,16 @@ wait_lanesim_exit 10
 [ "$exit_status" -eq 0 ] || fail "Escape gave status $exit_status"
 mode_kept
 [ ! -s "$run/lanesim.out" ] || fail "output without --stats: $(cat "$run/lanesim.out")"
+
+# --stats with a standard output that takes nothing: the figures are lost, which is said in one
+# line, and the run ends with status 1.
+(cd "$run" && exec ./lanesim --windowed 640x480 --stats) >/dev/full 2>"$run/lanesim.err" &
+lanesim_pid=$!
+wait_focused Lanivox
+press Escape
+wait_lanesim_exit 10
+[ "$exit_status" -eq 1 ] || fail "--stats into /dev/full gave status $exit_status: $(cat "$run/lanesim.err")"
+[ "$(cat "$run/lanesim.err")" = "lanesim: cannot write to standard output" ] ||
+  fail "--stats into /dev/full said: $(cat "$run/lanesim.err")"
+mode_kept
 log "PASS"

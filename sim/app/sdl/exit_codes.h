@@ -4,6 +4,8 @@
 namespace lanivox {
 
 inline constexpr int kExitOk = 0;
+// Standard output lost what was written to it (--help, --version, the --stats figures).
+inline constexpr int kExitOutputFailed = 1;
 inline constexpr int kExitModelLoadFailed = 2;
 inline constexpr int kExitConfigWaitFailed = 3;
 inline constexpr int kExitWindowFailed = 4;

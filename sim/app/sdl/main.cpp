@@ -289,13 +289,16 @@ int run(const LanesimOptions& options) {
   // The tick has stopped: this thread ends the recording with the world's hash.
   if (recorder) recorder->finish(replay::worldHash(*state, *world, game.view(state->tickCount)));
   hud.reset();
+  // The figures are what --stats asked for: lost on the way out, the run says so and fails.
+  bool figuresWritten = true;
   if (stats) {
     stats->frames.finish(monotonicNowNs());
     std::fputs(formatRunStats(stats->ticks, stats->frames).c_str(), stdout);
+    figuresWritten = cli::standardOutputWritten("lanesim");
   }
   closeDisplayWindow(display);
   SDL_Quit();
-  return kExitOk;
+  return figuresWritten ? kExitOk : kExitOutputFailed;
 }
 
 }  // namespace

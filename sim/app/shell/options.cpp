@@ -183,8 +183,9 @@ std::string lanesimUsage() {
       "(before a throw they stand the same pins again); once the game is over a left\n"
       "click starts a new one.\n"
       "\n"
-      "Exit status: 0 on a quit, 2 for a bad option, a --game-log FILE that cannot be\n"
-      "opened or a model that cannot be loaded, 3 when waiting for config failed, 4 when\n"
+      "Exit status: 0 on a quit, 1 when standard output cannot be written (--help,\n"
+      "--version, the --stats figures), 2 for a bad option, a --game-log FILE that cannot\n"
+      "be opened or a model that cannot be loaded, 3 when waiting for config failed, 4 when\n"
       "the window could not be opened, 5 when another lanesim holds the display's mode,\n"
       "6 when the display is lost, 7 when the --user-folder cannot be made or entered.\n";
   return text;
