@@ -3,20 +3,21 @@
 //
 //   lanesim-snapshot [--size WxH] FILE OUT.png      default size 800x600
 //
-// Textures are looked up in the program's data folder, as lanesim looks them up: data/ beside
-// the program (a build folder) or the installed share/lanivox/data, from any current folder.
+// Textures are looked up in the folder that holds the model, as lanesim looks them up in its
+// data folder (and lanesim-inspect in the model's folder), from any current folder: so a model
+// being made is drawn with the textures beside it.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/arguments.h"
-#include "locations/program_files.h"
 
 #include "sim/model/format/data_folder.h"
 #include "sim/model/ms3d_model.h"
@@ -63,8 +64,7 @@ constexpr int kMaxSide = 8192;
 constexpr const char* kUsage =
     "lanesim-snapshot [--size WxH] FILE OUT.png\n"
     "Draws the MS3D model FILE, seen from the front and above, into OUT.png. Its textures are\n"
-    "looked up as lanesim looks them up: in data/ beside the program, or in the installed\n"
-    "share/lanivox/data.\n"
+    "looked up in the folder that holds FILE, as lanesim looks them up in its data folder.\n"
     "  --size WxH  the picture's size, sides 1 to 8192 (default 800x600)\n"
     "Exit status: 0 done, 1 the model, the GL context or the picture failed (or standard output,\n"
     "for --help and --version), 2 a bad command line.\n";
@@ -97,7 +97,11 @@ int main(int argc, char** argv) {
   }
   if (args.size() != 2) return usageError(kProgram, lanivox::cli::seeHelp("needs FILE and OUT.png"));
 
-  lanivox::setDataFolder(lanivox::findProgramFiles(lanivox::executableFolder()).dataFolder);
+  {
+    std::error_code error;
+    const std::filesystem::path model = std::filesystem::absolute(args[0], error);
+    lanivox::setDataFolder((error ? std::filesystem::path(args[0]) : model).parent_path().string());
+  }
   lanivox::GlOffscreen gl(width, height);
   if (!gl.ok()) {
     std::fprintf(stderr, "lanesim-snapshot: no GL context: %s\n", gl.error().c_str());
