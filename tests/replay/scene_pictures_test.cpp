@@ -189,6 +189,25 @@ TEST_F(ScenePictures, PicturesDoNotChangeTheSimulation) {
   EXPECT_EQ(plain.out, drawn.out);
 }
 
+// With no display at all, in a shell without XDG_RUNTIME_DIR (root's), the pictures are drawn
+// offscreen, the same as on the X server, and no library's warning reaches standard error.
+TEST_F(ScenePictures, WithoutADisplayTheSamePicturesAndNoWarning) {
+  const ReplayRun onX = replay("--png " + folder_.string(), kThrow);
+  ASSERT_EQ(onX.status, 0) << onX.out;
+  const fs::path headless = folder_.string() + "-headless";
+  const ReplayRun alone = replay("--png " + headless.string(), kThrow,
+                                 std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ") + REPLAY_PROGRAM);
+  const Picture racked = readPng(headless / "dump-0001.png");
+  const Picture struck = readPng(headless / "dump-0002.png");
+  fs::remove_all(headless);
+  ASSERT_EQ(alone.status, 0) << alone.out;
+  EXPECT_TRUE(alone.out == onX.out) << "only the JSON lines, nothing on standard error: "
+                                    << alone.out.substr(0, alone.out.find("{\"tick\""));
+  EXPECT_EQ(racked.rgb, readPng(folder_ / "dump-0001.png").rgb);
+  EXPECT_EQ(struck.rgb, readPng(folder_ / "dump-0002.png").rgb);
+  EXPECT_GT(countWhite(racked), 20000);
+}
+
 // The models are the ones beside the program (or installed with it), wherever it is started.
 TEST_F(ScenePictures, ModelsComeFromBesideTheProgramNotTheCurrentFolder) {
   const fs::path elsewhere = fs::path(::testing::TempDir()) / ("no-data-here-" + std::to_string(getpid()));

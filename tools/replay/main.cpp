@@ -5,8 +5,9 @@
 //
 // --png DIR also draws the scene at every dump into DIR/dump-NNNN.png (1024x768 unless --size
 // says otherwise), with lanesim's own drawing, and with --fps N a picture every 1/N s of
-// simulated time into DIR/frame-NNNNNN.png, from 0, for a video; it needs an X display, and
-// the data folder beside the program or installed with it.
+// simulated time into DIR/frame-NNNNNN.png, from 0, for a video; it needs an X display (or,
+// with none, Mesa's EGL for SDL's offscreen driver), and the data folder beside the program or
+// installed with it.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,7 @@ constexpr const char* kUsage =
     "simulation's controls and physics and prints the world as a JSON line at every dump.\n"
     "  --png DIR   also draws the scene at every dump into DIR/dump-NNNN.png (needs an X\n"
     "              display, and the models in data/ beside the program or in the installed\n"
-    "              share/lanivox/data)\n"
+    "              share/lanivox/data; with no display it draws through Mesa's EGL)\n"
     "  --fps N     with --png: also a picture every 1/N s of simulated time (N from 1 to\n"
     "              1000) into DIR/frame-000000.png, frame-000001.png, ... for a video\n"
     "  --size WxH  with --png: the pictures' size (default 1024x768, each side up to 4096)\n"

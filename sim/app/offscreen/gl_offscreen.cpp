@@ -12,6 +12,10 @@ GlOffscreen::GlOffscreen(int w, int h) : width(w), height(h) {
   // SDL would turn SIGINT and SIGTERM into quit events, which a tool drawing offscreen never
   // reads: the signals keep their usual effect of ending the program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // An X display's context where there is one, else SDL's offscreen one (EGL): the same
+  // pictures. SDL would otherwise try Wayland on the way, which prints a warning where
+  // XDG_RUNTIME_DIR is not set (a root shell). SDL_VIDEODRIVER still overrides it.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error_ = SDL_GetError();
     return;
