@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "sim/model/format/bmp_writer.h"
@@ -79,6 +80,23 @@ TEST_F(Inspect, AFifoModelIsRefusedAtOnce) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("fifo.ms3d: refused: cannot open the file (a FIFO, not a regular file)"), std::string::npos)
       << run.out;
+}
+
+// A BMP named on the command line that is missing or not a regular file is said to be so, as a
+// model is, and only bytes that do not decode are called not a BMP.
+TEST_F(Inspect, ABmpThatCannotBeOpenedIsNotCalledUndecodable) {
+  const fs::path missing = folder_ / "models" / "missing.bmp";
+  const fs::path fifo = folder_ / "models" / "fifo.bmp";
+  const fs::path garbage = folder_ / "models" / "garbage.bmp";
+  std::ofstream(garbage) << "not a picture at all";
+  const Output run = inspect(missing.string() + " " + fifo.string() + " " + garbage.string());
+  EXPECT_EQ(run.status, 1);
+  const std::string lines[] = {
+      missing.string() + ": refused: cannot open the file (No such file or directory)\n",
+      fifo.string() + ": refused: cannot open the file (a FIFO, not a regular file)\n",
+      garbage.string() + ": refused: not a BMP the loader can decode (not a BMP file (no BM signature))\n",
+  };
+  for (const std::string& line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
 TEST_F(Inspect, CommandLine) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "files/regular_file.h"
 #include "sim/model/bmp_loader.h"
 #include "sim/model/format/ms3d_reader.h"
 #include "sim/model/format/texture_path.h"
@@ -29,10 +30,19 @@ bool endsWith(std::string s, const char* suffix) {
 }
 
 bool inspectBmp(const char* path) {
+  const std::string name = cli::printable(path);
+  // Read as the simulation reads it, so that a file that is missing or not a regular file is
+  // told apart from one the decoder refuses.
+  files::ReadResult read = files::readRegularFile(path, kMaxBmpFileSize);
+  if (!read) {
+    const bool opened = read.fault != files::ReadFault::cannotOpen && read.fault != files::ReadFault::notRegular;
+    std::printf("%s: refused: %s (%s)\n", name.c_str(), opened ? "cannot read the file" : "cannot open the file",
+                read.reason.c_str());
+    return false;
+  }
   int bits = 0;
   std::string whyNot;
-  std::optional<BmpImage> image = loadBmp(path, &bits, &whyNot);
-  const std::string name = cli::printable(path);
+  std::optional<BmpImage> image = decodeBmp(read.bytes, &bits, &whyNot);
   if (!image) {
     std::printf("%s: refused: not a BMP the loader can decode (%s)\n", name.c_str(), whyNot.c_str());
     return false;
