@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 #include <string>
 #include <string_view>
@@ -54,9 +55,11 @@ int main(int argc, char** argv) {
     if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.')
       return unknownOption(kProgram, arg);
     if (haveSeconds) return usageError(kProgram, lanivox::cli::seeHelp("one SECONDS only"));
-    const auto value = lanivox::cli::parseNumber(arg, 0, kMaxSeconds);
+    const auto value = lanivox::cli::parseNumber(arg, -std::numeric_limits<double>::max(),
+                                                 std::numeric_limits<double>::max());
     if (!value) return usageError(kProgram, "SECONDS: " + value.error);
-    if (value.value <= 0) return usageError(kProgram, "SECONDS: '" + std::string(arg) + "' is not more than 0");
+    if (!(value.value > 0 && value.value <= kMaxSeconds))
+      return usageError(kProgram, "SECONDS: '" + std::string(arg) + "' is out of range (more than 0, at most 3600)");
     seconds = value.value;
     haveSeconds = true;
   }
