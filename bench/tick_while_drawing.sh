@@ -16,3 +16,6 @@ sleep 2
 kill -0 "$lanesim_pid" || { echo "lanesim did not start"; exit 1; }
 echo "lanesim drawing on $DISPLAY; tick_probe for ${seconds}s:"
 "$build/tools/tick_probe/tick_probe" "$seconds"
+kill -TERM "$lanesim_pid"
+wait "$lanesim_pid" || true
+lanesim_pid=""
