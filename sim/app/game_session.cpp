@@ -30,7 +30,10 @@ game::GameView GameSession::view(std::int32_t tickCount) const {
   if (!on_) return {};
   game::GameView view = game::viewOf(game_);
   view.last = last_;
-  view.ticksSinceLast = last_.serial == 0 ? 0 : tickCount - lastTick_;
+  // The tick count wraps (timer_tick.cpp): the ticks between two counts are their difference
+  // modulo 2^32, as the count itself is; an int32 subtraction across the wrap would overflow.
+  const std::uint32_t since = static_cast<std::uint32_t>(tickCount) - static_cast<std::uint32_t>(lastTick_);
+  view.ticksSinceLast = last_.serial == 0 ? 0 : static_cast<std::int32_t>(since);
   return view;
 }
 

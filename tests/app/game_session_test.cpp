@@ -1,5 +1,7 @@
 #include "sim/app/game_session.h"
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "sim/game/pins.h"
@@ -161,6 +163,24 @@ TEST_F(GameMode, GSwitchesGameModeOffAndOnWithANewGame) {
   EXPECT_TRUE(session.game().sheet(0).rolls().empty());
   EXPECT_TRUE(game::standingPins(world).full()) << "a new game starts on a full rack";
   EXPECT_EQ(world.ball.z, 20);
+}
+
+TEST_F(GameMode, TheLastDeliverysPanelCountsItsTicksAcrossTheTickCountsWrap) {
+  // A delivery counted just before the count wraps from 2^31 - 1 to -2^31, the sheet looked at
+  // after it: the ticks since are the ticks run, as at any other count (the difference of two
+  // counts either side of the wrap overflows as an int32 subtraction).
+  state.tickCount = std::numeric_limits<std::int32_t>::max() - 100;
+  world.ball.x = 0.0f;
+  click(MouseButton::kLeft);
+  ticks(10);
+  click(MouseButton::kRight);  // counts the delivery
+  ticks(1);
+  ASSERT_EQ(session.view(state.tickCount).ticksSinceLast, 1);
+  ticks(200);
+  ASSERT_LT(state.tickCount, 0) << "the count has wrapped";
+  const game::GameView view = session.view(state.tickCount);
+  EXPECT_EQ(view.ticksSinceLast, 201);
+  EXPECT_EQ(view.last.serial, 1);
 }
 
 TEST_F(GameMode, PlayersTakeTheirFramesInTurn) {
