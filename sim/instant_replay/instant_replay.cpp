@@ -62,7 +62,7 @@ InstantReplay::Tick InstantReplay::tick(ControlState& live, World& world, GameSe
   }
   if (resuming_ && waitingForKeys(live)) return Tick::kReplay;
   if (rPress && available() && !isPaused(live)) {
-    start(live);
+    start(live, inputs);
     return Tick::kReplay;
   }
 
@@ -110,7 +110,7 @@ void InstantReplay::keep(bool thrownBefore, const ControlState& live, const Worl
   ++steps_;
 }
 
-void InstantReplay::start(const ControlState& live) {
+void InstantReplay::start(const ControlState& live, const TickInputs& inputs) {
   *shownWorld_ = *throwWorld_;
   ControlState& shown = *shownState_;
   copyTickFields(*throwState_, shown);
@@ -132,7 +132,10 @@ void InstantReplay::start(const ControlState& live) {
   sinceStep_ = 0;
   upRepeat_ = 0;
   downRepeat_ = 0;
-  for (const int key : kControlKeys) heldAtStart_[key] = live.keyDown[key].load(kRelaxed);
+  // Held for the live world: down, and read down by the last live tick. A key pressed since (with
+  // R, between the same two ticks) is the replay's, as one pressed while it plays.
+  for (const int key : kControlKeys)
+    heldAtStart_[key] = live.keyDown[key].load(kRelaxed) != 0 && inputs.replayKeys()[key] != 0 ? 1 : 0;
   pressedDuring_ = {};
   showing_ = true;
 }
@@ -142,11 +145,14 @@ void InstantReplay::replayTick(ControlState& live, bool rPress) {
     if (keyDownThisTick(live, vk::kEscape)) live.quitRequested.store(1, kRelaxed);
     return;
   }
+  // A key held for the live world since before R is the live world's until let go: its press
+  // acted there, and the replay does not take it again.
   std::array<bool, kKeyCount> down{};
   for (const int key : kControlKeys) {
     down[key] = keyDownThisTick(live, key);
     if (!down[key]) heldAtStart_[key] = 0;
     else if (heldAtStart_[key] == 0) pressedDuring_[key] = 1;
+    if (heldAtStart_[key] != 0) down[key] = false;
   }
   const bool click = live.leftClickPending.exchange(0, kRelaxed) != 0;
   const bool rightClick = live.rightClickPending.exchange(0, kRelaxed) != 0;

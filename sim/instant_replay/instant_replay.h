@@ -9,7 +9,8 @@
 // exactly what the live world was at that step. The keys the live controls read act on the
 // replay only: digits, Up and Down set the replay's own divisor as they set the live one, and
 // every other press is taken and dropped, so nothing done during the replay reaches the live
-// world. After the replay the live world resumes once the keys pressed during it are let go (an
+// world. A key the live world holds when R is pressed stays the live world's until let go: it
+// acts on the replay only once pressed again. After the replay the live world resumes once the keys pressed during it are let go (an
 // Escape still held would quit). Tick thread only.
 #pragma once
 
@@ -66,7 +67,7 @@ class InstantReplay {
 
   void keep(bool thrownBefore, const ControlState& live, const World& world, const GameSession* game,
             const TickInputs& inputs);
-  void start(const ControlState& live);
+  void start(const ControlState& live, const TickInputs& inputs);
   void replayTick(ControlState& live, bool rDown);
   bool waitingForKeys(ControlState& live);
 

@@ -115,6 +115,28 @@ TEST(InstantReplay, EscapeQuitsWhileTheKeysOfTheReplayAreLetGo) {
   }
 }
 
+TEST(InstantReplay, AKeyTheLiveWorldHoldsAtRIsNoPressOfTheReplay) {
+  // Down and a digit held in the live world when R is pressed: their presses acted there, and
+  // the replay keeps its own divisor until one is let go and pressed again.
+  const std::string replay = "press r\ntick 1\nrelease r\ntick 600\ndump\n";
+  for (const char* key : {"down", "up", "7"}) {
+    const std::vector<json> dumps = run(delivery() + "press " + key + "\ntick 20\n" + replay + "release " + key +
+                                        "\ntick 10\npress " + key + "\ntick 1\ndump\n");
+    ASSERT_EQ(dumps.size(), 34u) << key;
+    EXPECT_EQ(dumps[32]["replay"]["divisor"], 4) << key << " held from before R";
+    const int pressedAgain = std::string(key) == "down" ? 5 : std::string(key) == "up" ? 3 : 7;
+    EXPECT_EQ(dumps[33]["replay"]["divisor"], pressedAgain) << key << " pressed during the replay";
+  }
+  // Down pressed with R, between the same two ticks, before any live tick read it: the
+  // replay's, once, and the live world waits for it to be let go after the replay.
+  const std::vector<json> live = run(delivery() + "tick 30\ndump\n");
+  const std::vector<json> dumps = run(delivery() + "press down\npress r\ntick 1\nrelease r\ntick 100\ndump\n"
+                                      "click left\ntick 30\nrelease down\ntick 30\ndump\n");
+  ASSERT_EQ(dumps.size(), live.size() + 1);
+  EXPECT_EQ(dumps[dumps.size() - 2]["replay"]["divisor"], 5);
+  EXPECT_TRUE(dumps.back() == live.back()) << "the press acted on the live world too";
+}
+
 TEST(InstantReplay, RBeforeAnyThrowDoesNothing) {
   const std::vector<json> plain = run("seed 2\nmouse 30\ntick 100\ndump\n");
   const std::vector<json> withR = run("seed 2\nmouse 30\npress r\ntick 100\nrelease r\ndump\n");
