@@ -147,12 +147,19 @@ void InstantReplay::replayTick(ControlState& live, bool rPress) {
   }
   // A key held for the live world since before R is the live world's until let go: its press
   // acted there, and the replay does not take it again.
+  // The keys pressed during the replay are those the live world waits for once it ends: only
+  // while they are still down (one let go meanwhile and pressed after the end is the live
+  // world's).
   std::array<bool, kKeyCount> down{};
   for (const int key : kControlKeys) {
-    down[key] = keyDownThisTick(live, key);
-    if (!down[key]) heldAtStart_[key] = 0;
-    else if (heldAtStart_[key] == 0) pressedDuring_[key] = 1;
-    if (heldAtStart_[key] != 0) down[key] = false;
+    const bool read = keyDownThisTick(live, key);
+    if (!read) {
+      heldAtStart_[key] = 0;
+      pressedDuring_[key] = 0;
+    } else if (heldAtStart_[key] == 0) {
+      pressedDuring_[key] = 1;
+    }
+    down[key] = read && heldAtStart_[key] == 0;
   }
   const bool click = live.leftClickPending.exchange(0, kRelaxed) != 0;
   const bool rightClick = live.rightClickPending.exchange(0, kRelaxed) != 0;

@@ -137,6 +137,18 @@ TEST(InstantReplay, AKeyTheLiveWorldHoldsAtRIsNoPressOfTheReplay) {
   EXPECT_TRUE(dumps.back() == live.back()) << "the press acted on the live world too";
 }
 
+TEST(InstantReplay, AKeyPressedAndLetGoDuringTheReplayAndPressedAgainAfterItIsTheLiveWorlds) {
+  // Down pressed and let go while the replay plays, then pressed again as it ends, before the
+  // next tick: that press is the live world's, which neither waits for it nor loses it.
+  const std::string after = "press down\ntick 30\nrelease down\ntick 1\ndump\n";
+  const std::vector<json> live = run(delivery() + after);
+  const std::vector<json> dumps = run(delivery() + "press r\ntick 1\nrelease r\ntick 50\npress down\ntick 5\n"
+                                      "release down\ntick 50\npress r\ntick 1\nrelease r\n" + after);
+  ASSERT_EQ(dumps.size(), live.size());
+  EXPECT_EQ(live.back()["stepDivisor"], 2);
+  EXPECT_TRUE(dumps.back() == live.back()) << "tick " << dumps.back()["tick"] << ", divisor " << dumps.back()["stepDivisor"];
+}
+
 TEST(InstantReplay, RBeforeAnyThrowDoesNothing) {
   const std::vector<json> plain = run("seed 2\nmouse 30\ntick 100\ndump\n");
   const std::vector<json> withR = run("seed 2\nmouse 30\npress r\ntick 100\nrelease r\ndump\n");
