@@ -53,6 +53,10 @@ void recordButtonUp(ControlState& state, MouseButton button) {
 
 void recordMouseMotion(ControlState& state, int dx) {
   if (isPaused(state)) return;
+  addCursorOffset(state, dx);
+}
+
+void addCursorOffset(ControlState& state, std::int32_t dx) {
   // Saturating: however far the cursor goes, a move never wraps into one the other way. The
   // controls take the offset with an exchange on the other thread, hence the compare-exchange.
   std::int32_t current = state.cursorOffsetX.load(kRelaxed);

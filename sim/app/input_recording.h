@@ -2,6 +2,8 @@
 // does it; the controls act on it on the tick thread.
 #pragma once
 
+#include <cstdint>
+
 #include "sim/app/control_state.h"
 
 namespace lanivox {
@@ -22,6 +24,8 @@ void recordButtonUp(ControlState& state, MouseButton button);
 // Horizontal cursor motion in pixels; positive to the right. Moves add up until the controls
 // take them, saturating at the ends of 32 bits.
 void recordMouseMotion(ControlState& state, int dx);
+// The same add to the cursor offset, paused or not (the instant replay gives back what it kept).
+void addCursorOffset(ControlState& state, std::int32_t dx);
 
 // What setting up the GL state does to the button fields.
 void clearButtons(ControlState& state);

@@ -1,6 +1,7 @@
 #include "sim/instant_replay/instant_replay.h"
 #include <algorithm>
 
+#include "sim/app/input_recording.h"
 #include "sim/app/pause_and_help.h"
 #include "sim/app/timer_tick.h"
 
@@ -110,7 +111,7 @@ void InstantReplay::keep(bool thrownBefore, const ControlState& live, const Worl
   ++steps_;
 }
 
-void InstantReplay::start(const ControlState& live, const TickInputs& inputs) {
+void InstantReplay::start(ControlState& live, const TickInputs& inputs) {
   *shownWorld_ = *throwWorld_;
   ControlState& shown = *shownState_;
   copyTickFields(*throwState_, shown);
@@ -137,6 +138,9 @@ void InstantReplay::start(const ControlState& live, const TickInputs& inputs) {
   for (const int key : kControlKeys)
     heldAtStart_[key] = live.keyDown[key].load(kRelaxed) != 0 && inputs.replayKeys()[key] != 0 ? 1 : 0;
   pressedDuring_ = {};
+  // The cursor's motion no live tick has taken yet (a slow-motion tick takes it only on its
+  // steps) is the live world's: kept for it, as motion during the replay is not.
+  keptOffset_ = live.cursorOffsetX.exchange(0, kRelaxed);
   showing_ = true;
 }
 
@@ -210,6 +214,8 @@ bool InstantReplay::waitingForKeys(ControlState& live) {
   }
   if (!waiting) {
     resuming_ = false;
+    addCursorOffset(live, keptOffset_);
+    keptOffset_ = 0;
     return false;
   }
   // Escape pressed anew while they are let go quits, paused or not, as it does at any other time.

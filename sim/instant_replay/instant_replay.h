@@ -67,7 +67,7 @@ class InstantReplay {
 
   void keep(bool thrownBefore, const ControlState& live, const World& world, const GameSession* game,
             const TickInputs& inputs);
-  void start(const ControlState& live, const TickInputs& inputs);
+  void start(ControlState& live, const TickInputs& inputs);
   void replayTick(ControlState& live, bool rDown);
   bool waitingForKeys(ControlState& live);
 
@@ -95,6 +95,7 @@ class InstantReplay {
   bool rLatch_ = false;
   std::array<std::uint8_t, kKeyCount> heldAtStart_{};
   std::array<std::uint8_t, kKeyCount> pressedDuring_{};
+  std::int32_t keptOffset_ = 0;  // the cursor offset pending at R, given back at the resume
 };
 
 // The fields of a control state the ticks carry from one to the next (latches, repeat counters,

@@ -149,6 +149,21 @@ TEST(InstantReplay, AKeyPressedAndLetGoDuringTheReplayAndPressedAgainAfterItIsTh
   EXPECT_TRUE(dumps.back() == live.back()) << "tick " << dumps.back()["tick"] << ", divisor " << dumps.back()["stepDivisor"];
 }
 
+TEST(InstantReplay, CursorMotionNoLiveTickHasTakenYetSteersTheLiveWorldAfterTheReplay) {
+  // In slow motion (a step every 50 ticks) the ball takes the cursor's motion only on its steps:
+  // motion made just before R, or with it, is still the live world's after the replay, and
+  // motion during the replay is not.
+  for (const char* beforeR : {"press 0\ntick 1\nrelease 0\nclick left\ntick 3\nmouse -60\ntick 1\n",
+                              "click left\ntick 3\nmouse -60\n"}) {
+    const std::string after = "tick 400\ndump\n";
+    const std::vector<json> live = run(delivery() + beforeR + after);
+    const std::vector<json> dumps = run(delivery() + beforeR + "press r\ntick 1\nrelease r\nmouse 200\ntick 50\n"
+                                        "click left\ntick 1\n" + after);
+    ASSERT_EQ(dumps.size(), live.size()) << beforeR;
+    EXPECT_TRUE(dumps.back() == live.back()) << beforeR << "ball " << dumps.back()["ball"] << ", live " << live.back()["ball"];
+  }
+}
+
 TEST(InstantReplay, RBeforeAnyThrowDoesNothing) {
   const std::vector<json> plain = run("seed 2\nmouse 30\ntick 100\ndump\n");
   const std::vector<json> withR = run("seed 2\nmouse 30\npress r\ntick 100\nrelease r\ndump\n");
