@@ -73,6 +73,7 @@ struct ControlState {
   std::int16_t upRepeat = 0;
   std::int16_t downRepeat = 0;
   std::int32_t tickCount = 0;  // wraps to negative after 2^31 ticks
+  std::uint32_t throws = 0;    // left clicks that threw the ball from its start (wraps)
   GameHooks* game = nullptr;   // a game played around the simulation, or none
   TickInputs* inputTap = nullptr;  // told every read of the input while set (tick_inputs.h)
 };

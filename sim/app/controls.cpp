@@ -116,6 +116,9 @@ void applyControls(ControlState& state, World& world) {
     } else if (world.ball.z < -20) {
       rerack(state, world, 0);  // the ball is gone: a second ball
     } else {
+      // A throw from the start; a click while the ball rolls only sets its speed again. A rack
+      // earlier in this tick (Enter, G) put the ball back there: this throw is a new delivery.
+      if (world.ball.z == 20.0f && world.ball.vz == 0.0f) ++state.throws;
       world.ball.vz = 0.4f;
     }
   }

@@ -67,7 +67,7 @@ InstantReplay::Tick InstantReplay::tick(ControlState& live, World& world, GameSe
     return Tick::kReplay;
   }
 
-  const bool thrownBefore = thrown(world.ball);
+  const std::uint32_t throwsBefore = live.throws;
   TickInputs* const previous = live.inputTap;
   inputs.begin();
   live.inputTap = &inputs;
@@ -78,13 +78,16 @@ InstantReplay::Tick InstantReplay::tick(ControlState& live, World& world, GameSe
     return Tick::kPaused;
   }
   inputs.commit();
-  keep(thrownBefore, live, world, game, inputs);
+  keep(live.throws != throwsBefore, live, world, game, inputs);
   return Tick::kLive;
 }
 
-void InstantReplay::keep(bool thrownBefore, const ControlState& live, const World& world, const GameSession* game,
+void InstantReplay::keep(bool threw, const ControlState& live, const World& world, const GameSession* game,
                          const TickInputs& inputs) {
-  if (!thrownBefore && thrown(world.ball)) {
+  // Counted by the click that throws, not seen from the ball: a rack and a throw in one tick
+  // (Enter and a click together) end one delivery and start the next. A throw racked again in
+  // its own tick (a right click with it) rolls nothing to show.
+  if (threw && thrown(world.ball)) {
     // A throw: a new delivery, from the world its tick left.
     *throwWorld_ = world;
     copyTickFields(live, *throwState_);

@@ -2,16 +2,17 @@
 // world waits; R, Escape or a click returns to it unchanged.
 //
 // The live tick goes through here. Each tick that runs is watched (tick_inputs.h): at a throw
-// (the ball leaves its start) the world, the controls' state and the game as the throw's tick
-// left them are kept, and from then on what each tick took of the input, until the rack that
-// ends the delivery. A replay starts a copy from there and runs the kept ticks again through
-// the same controls and physics, one every `divisor()` clock ticks: what it shows at each step is
-// exactly what the live world was at that step. The keys the live controls read act on the
-// replay only: digits, Up and Down set the replay's own divisor as they set the live one, and
-// every other press is taken and dropped, so nothing done during the replay reaches the live
-// world. A key the live world holds when R is pressed stays the live world's until let go: it
-// acts on the replay only once pressed again. After the replay the live world resumes once the keys pressed during it are let go (an
-// Escape still held would quit). Tick thread only.
+// (a click throws the ball from its start) the world, the controls' state and the game as the
+// throw's tick left them are kept, and from then on what each tick took of the input, until the
+// rack that ends the delivery. A replay starts a copy from there and runs the kept ticks again
+// through the same controls and physics, one every `divisor()` clock ticks: what it shows at
+// each step is exactly what the live world was at that step. The keys the live controls read
+// act on the replay only: digits, Up and Down set the replay's own divisor as they set the live
+// one, and every other press is taken and dropped, so nothing done during the replay reaches
+// the live world. A key the live world holds when R is pressed stays the live world's until let
+// go: it acts on the replay only once pressed again. After the replay the live world resumes
+// once the keys pressed during it are let go (an Escape still held would quit). Tick thread
+// only.
 #pragma once
 
 #include <array>
@@ -65,7 +66,7 @@ class InstantReplay {
     TickInput input;
   };
 
-  void keep(bool thrownBefore, const ControlState& live, const World& world, const GameSession* game,
+  void keep(bool threw, const ControlState& live, const World& world, const GameSession* game,
             const TickInputs& inputs);
   void start(ControlState& live, const TickInputs& inputs);
   void replayTick(ControlState& live, bool rDown);

@@ -164,6 +164,27 @@ TEST(InstantReplay, CursorMotionNoLiveTickHasTakenYetSteersTheLiveWorldAfterTheR
   }
 }
 
+TEST(InstantReplay, ARackAndAThrowInOneTickStartANewDelivery) {
+  // Enter and a left click between the same two ticks while the ball lies in the pit (the
+  // delivery counts and the pins are racked, then the ball is thrown), and G with a click while
+  // game mode is off and the ball rolls (a new game on a full rack, then the throw): R shows
+  // the new throw, with the sheet as it was then, not the delivery before it running on into
+  // this one.
+  const char* together[] = {"click left\ntick 2500\npress enter\nclick left\ntick 1\nrelease enter\n",
+                            "press g\ntick 1\nrelease g\nclick left\ntick 300\npress g\nclick left\ntick 1\nrelease g\n"};
+  for (const char* both : together) {
+    const std::vector<json> dumps = run(delivery() + both + "tick 500\ndump\npress r\ntick 1\nrelease r\ndump\n");
+    ASSERT_GE(dumps.size(), 2u) << both;
+    const json& live = dumps[dumps.size() - 2];
+    json shown = dumps.back();
+    ASSERT_TRUE(shown.contains("replay")) << both;
+    EXPECT_EQ(shown["replay"]["steps"], 500) << both;
+    EXPECT_EQ(shown["tick"].get<int>(), live["tick"].get<int>() - 500) << both << "the replay starts at the throw";
+    ASSERT_TRUE(shown.contains("game")) << both;
+    EXPECT_EQ(shown["game"]["sheets"][0]["rolls"], live["game"]["sheets"][0]["rolls"]) << both;
+  }
+}
+
 TEST(InstantReplay, RBeforeAnyThrowDoesNothing) {
   const std::vector<json> plain = run("seed 2\nmouse 30\ntick 100\ndump\n");
   const std::vector<json> withR = run("seed 2\nmouse 30\npress r\ntick 100\nrelease r\ndump\n");
