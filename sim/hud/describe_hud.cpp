@@ -13,7 +13,8 @@ HudFrame describeHud(const HudSources& sources) {
     if (controls->helpShown != 0)
       frame.help = HelpOverlay{keyHelp(),
                                replay ? sources.replay->divisor : controls->stepDivisor.load(std::memory_order_relaxed),
-                               controls->cameraPitch.load(std::memory_order_relaxed)};
+                               replay ? sources.replay->cameraPitch
+                                      : controls->cameraPitch.load(std::memory_order_relaxed)};
   }
   if (sources.game != nullptr && sources.game->on) frame.game = *sources.game;
   return frame;

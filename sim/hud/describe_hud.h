@@ -12,7 +12,8 @@ namespace lanivox {
 // An instant replay on the screen, as the frame last took it.
 struct ReplayCaption {
   bool shown = false;
-  int divisor = 1;  // its own slow-motion divisor
+  int divisor = 1;            // its own slow-motion divisor
+  float cameraPitch = 45.0f;  // the pitch of the view it is drawn with
 };
 
 struct HudSources {
@@ -21,7 +22,7 @@ struct HudSources {
   const ReplayCaption* replay = nullptr;
 };
 
-// "REPLAY" while an instant replay is shown (the help list then gives its divisor), "PAUSED"
+// "REPLAY" while an instant replay is shown (the help list then gives its divisor and pitch), "PAUSED"
 // while the clock is paused, the help list while F1 has it shown, the score sheet while
 // a game is on; otherwise empty.
 HudFrame describeHud(const HudSources& sources);

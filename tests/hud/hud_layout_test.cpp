@@ -73,9 +73,11 @@ TEST(DescribeHud, NothingUnlessPausedOrAskedForHelp) {
   EXPECT_EQ(help.help->keys.size(), keyHelp().size());
 }
 
-TEST(DescribeHud, AReplayShownSaysSoAboveThePauseAndTheHelpGivesItsDivisor) {
+TEST(DescribeHud, AReplayShownSaysSoAboveThePauseAndTheHelpGivesItsDivisorAndPitch) {
+  // The replay is drawn with the pitch the delivery had (30°), the live view has another.
   ControlState state;
-  ReplayCaption replay{false, 6};
+  state.cameraPitch.store(52.5f);
+  ReplayCaption replay{false, 6, 30.0f};
   const HudSources sources{&state, nullptr, &replay};
   EXPECT_TRUE(describeHud(sources).empty());
   replay.shown = true;
@@ -86,6 +88,10 @@ TEST(DescribeHud, AReplayShownSaysSoAboveThePauseAndTheHelpGivesItsDivisor) {
   EXPECT_EQ(both.captions, (std::vector<std::string>{"REPLAY", "PAUSED"}));
   ASSERT_TRUE(both.help);
   EXPECT_EQ(both.help->stepDivisor, 6);
+  EXPECT_EQ(both.help->cameraPitch, 30.0f);
+  replay.shown = false;
+  ASSERT_TRUE(describeHud(sources).help);
+  EXPECT_EQ(describeHud(sources).help->cameraPitch, 52.5f) << "the live view's again";
 }
 
 TEST(HudLayout, TheHelpListsEveryKeyAndTheCurrentSettings) {

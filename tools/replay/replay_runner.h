@@ -49,7 +49,9 @@ class ReplayRunner {
   const ControlState& shownState() const { return replay_->showing() ? replay_->shownState() : *state_; }
   const World& shownWorld() const { return replay_->showing() ? replay_->shownWorld() : *world_; }
   game::GameView shownGame() const { return replay_->showing() ? replay_->shownGame() : gameView(); }
-  ReplayCaption replayCaption() const { return {replay_->showing(), replay_->divisor()}; }
+  ReplayCaption replayCaption() const {
+    return {replay_->showing(), replay_->divisor(), shownState().cameraPitch.load(std::memory_order_relaxed)};
+  }
 
  private:
   void startIfNeeded();

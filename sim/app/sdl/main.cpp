@@ -266,7 +266,7 @@ int run(const LanesimOptions& options) {
     gameLog.observe(finishedGames->latest());  // the live game only: a replay counts nothing again
     const ReplayFrame& replayFrame = replayFrames->latest();
     shownGame = replayFrame.shown ? replayFrame.game : gameView;
-    replayCaption = {replayFrame.shown, replayFrame.divisor};
+    replayCaption = {replayFrame.shown, replayFrame.divisor, replayFrame.cameraPitch};
     if (state->windowActive.load(std::memory_order_relaxed) == 1) {
       const SceneView view = replayFrame.shown
                                  ? SceneView{replayFrame.cameraPitch, replayFrame.showCollisionSpheres}
