@@ -53,16 +53,18 @@ game::GameView InstantReplay::shownGame() const {
 }
 
 InstantReplay::Tick InstantReplay::tick(ControlState& live, World& world, GameSession* game, TickInputs& inputs) {
-  // R is no key of the live controls: it is read here, outside the watched tick.
+  // R is no key of the live controls: it is read here, outside the watched tick. While paused it
+  // is read as no key is (a tap is dropped): held at the resume, it acts then, as held keys do.
   const bool rDown = keyDownThisTick(live, vk::kR);
-  const bool rPress = rDown && !rLatch_;
-  rLatch_ = rDown;
+  const bool paused = isPaused(live);
+  const bool rPress = rDown && !rLatch_ && !paused;
+  if (!paused) rLatch_ = rDown;
   if (showing_) {
     replayTick(live, rPress);
     return Tick::kReplay;
   }
   if (resuming_ && waitingForKeys(live)) return Tick::kReplay;
-  if (rPress && available() && !isPaused(live)) {
+  if (rPress && available()) {
     start(live, inputs);
     return Tick::kReplay;
   }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "sim/app/input_recording.h"
+#include "sim/app/timer_tick.h"
+#include "sim/instant_replay/instant_replay.h"
 #include "sim/script/replay_script.h"
 #include "tools/replay/replay_runner.h"
 
@@ -189,6 +192,62 @@ TEST(InstantReplay, RBeforeAnyThrowDoesNothing) {
   const std::vector<json> plain = run("seed 2\nmouse 30\ntick 100\ndump\n");
   const std::vector<json> withR = run("seed 2\nmouse 30\npress r\ntick 100\nrelease r\ndump\n");
   EXPECT_TRUE(withR == plain);
+}
+
+// The pause (P) acts where the key arrives, which a script cannot do: the tick as lanesim runs it.
+class PausedReplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startSimulation(*state, *world, 3);
+    state->game = &game;
+    world->ball.x = 0.0f;
+    recordButtonDown(*state, MouseButton::kLeft);
+    recordButtonUp(*state, MouseButton::kLeft);
+    ticks(600);  // a throw, still rolling
+  }
+  void ticks(int count) {
+    for (int i = 0; i < count; ++i) replay->tick(*state, *world, &game, *inputs);
+  }
+  void togglePause() {
+    recordKeyDown(*state, vk::kP);
+    recordKeyUp(*state, vk::kP);
+  }
+
+  std::unique_ptr<ControlState> state = std::make_unique<ControlState>();
+  std::unique_ptr<World> world = std::make_unique<World>();
+  GameSession game{1};
+  std::unique_ptr<InstantReplay> replay = std::make_unique<InstantReplay>();
+  std::unique_ptr<TickInputs> inputs = std::make_unique<TickInputs>();
+};
+
+TEST_F(PausedReplay, RPressedWhilePausedAndHeldAtTheResumeActsThenAsHeldKeysDo) {
+  // As C or G pressed while paused and held at the resume act then: R starts the replay.
+  togglePause();
+  recordKeyDown(*state, vk::kR);
+  ticks(50);
+  EXPECT_FALSE(replay->showing()) << "nothing starts while paused";
+  togglePause();
+  ticks(1);
+  EXPECT_TRUE(replay->showing()) << "R still held at the resume";
+  recordKeyUp(*state, vk::kR);
+  ticks(100);
+  // And the same ends it: R pressed while the replay is paused, held at the resume.
+  togglePause();
+  recordKeyDown(*state, vk::kR);
+  ticks(50);
+  EXPECT_TRUE(replay->showing());
+  togglePause();
+  ticks(1);
+  EXPECT_FALSE(replay->showing());
+  recordKeyUp(*state, vk::kR);
+  // A tap of R while paused is dropped, as every tap is.
+  togglePause();
+  recordKeyDown(*state, vk::kR);
+  recordKeyUp(*state, vk::kR);
+  ticks(5);
+  togglePause();
+  ticks(5);
+  EXPECT_FALSE(replay->showing());
 }
 
 }  // namespace
