@@ -58,12 +58,18 @@ InstantReplay::Tick InstantReplay::tick(ControlState& live, World& world, GameSe
   const bool rDown = keyDownThisTick(live, vk::kR);
   const bool paused = isPaused(live);
   const bool rPress = rDown && !rLatch_ && !paused;
-  if (!paused) rLatch_ = rDown;
   if (showing_) {
+    if (!paused) rLatch_ = rDown;
     replayTick(live, rPress);
     return Tick::kReplay;
   }
-  if (resuming_ && waitingForKeys(live)) return Tick::kReplay;
+  if (resuming_ && waitingForKeys(live)) {
+    // While the live world waits, R is read as the live keys are not: pressed meanwhile and
+    // still held when the wait is over, it acts then (a tap is dropped).
+    if (!rDown) rLatch_ = false;
+    return Tick::kReplay;
+  }
+  if (!paused) rLatch_ = rDown;
   if (rPress && available()) {
     start(live, inputs);
     return Tick::kReplay;

@@ -188,6 +188,22 @@ TEST(InstantReplay, ARackAndAThrowInOneTickStartANewDelivery) {
   }
 }
 
+TEST(InstantReplay, RPressedWhileTheLiveWorldWaitsActsOnceTheWaitIsOver) {
+  // Escape ends the replay and is held a while: R pressed meanwhile and still held when Escape
+  // is let go shows the replay again, as a key of the live world pressed during the wait acts
+  // once it is over; R that ended a replay and is held on does not.
+  const std::string replay = delivery() + "press r\ntick 1\nrelease r\ntick 200\n";
+  const std::vector<json> again =
+      run(replay + "press escape\ntick 1\ntick 50\npress r\ntick 50\nrelease escape\ntick 1\ndump\n");
+  ASSERT_FALSE(again.empty());
+  EXPECT_TRUE(again.back().contains("replay"));
+  EXPECT_EQ(again.back()["replay"]["step"], 0) << "from its throw again";
+  const std::vector<json> heldOn = run(replay + "press 5\ntick 1\npress r\ntick 1\ntick 50\nrelease 5\ntick 1\ndump\n");
+  ASSERT_FALSE(heldOn.empty());
+  EXPECT_FALSE(heldOn.back().contains("replay"));
+  EXPECT_EQ(heldOn.back()["stepDivisor"], 1) << "5 was the replay's";
+}
+
 TEST(InstantReplay, RBeforeAnyThrowDoesNothing) {
   const std::vector<json> plain = run("seed 2\nmouse 30\ntick 100\ndump\n");
   const std::vector<json> withR = run("seed 2\nmouse 30\npress r\ntick 100\nrelease r\ndump\n");
