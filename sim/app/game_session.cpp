@@ -44,7 +44,7 @@ void GameSession::beforeControls(ControlState& state, World& world) {
       if (on_) {
         stop();
       } else {
-        startGame(world, true);
+        startGameOnAFullRack(state, world);
       }
     }
   } else {
@@ -52,10 +52,15 @@ void GameSession::beforeControls(ControlState& state, World& world) {
   }
 }
 
-bool GameSession::takeLeftClick(ControlState&, World& world) {
+bool GameSession::takeLeftClick(ControlState& state, World& world) {
   if (!on_ || !game_.over()) return false;
-  startGame(world, true);
+  startGameOnAFullRack(state, world);
   return true;
+}
+
+void GameSession::startGameOnAFullRack(ControlState& state, World& world) {
+  startGame(world, true);
+  state.showCollisionSpheres.store(0, std::memory_order_relaxed);  // as every rack of the controls does
 }
 
 bool GameSession::takeRack(ControlState& state, World& world) {

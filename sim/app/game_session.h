@@ -44,6 +44,8 @@ class GameSession : public GameHooks {
   void afterStep(const World& world) override;
 
  private:
+  // G or the click after a game over: a full rack for a new game, the spheres hidden.
+  void startGameOnAFullRack(ControlState& state, World& world);
   void countDelivery(const World& world, std::int32_t tickCount);
   void rackByRules(World& world);
 

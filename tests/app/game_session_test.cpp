@@ -134,9 +134,11 @@ TEST_F(GameMode, AfterTheLastBallALeftClickStartsANewGameAndThrowsNothing) {
   }
   ASSERT_TRUE(session.game().over());
   EXPECT_TRUE(game::standingPins(world).full());
+  state.showCollisionSpheres.store(1);
   click(MouseButton::kLeft);
   ticks(1);
   EXPECT_FALSE(session.game().over());
+  EXPECT_EQ(state.showCollisionSpheres.load(), 0) << "the new game's rack hides the spheres, as every rack does";
   EXPECT_TRUE(session.game().sheet(0).rolls().empty());
   EXPECT_EQ(world.ball.vz, 0) << "the click did not throw";
   EXPECT_EQ(session.view(state.tickCount).last.serial, 0) << "no feedback carried over";
@@ -156,10 +158,12 @@ TEST_F(GameMode, GSwitchesGameModeOffAndOnWithANewGame) {
   ticks(1);
   EXPECT_TRUE(game::standingPins(world).full());
   throwFrom(9.0f);
+  state.showCollisionSpheres.store(1);
   hold(vk::kG);
   ticks(1);
   letGo(vk::kG);
   EXPECT_TRUE(session.on());
+  EXPECT_EQ(state.showCollisionSpheres.load(), 0) << "the new game's rack hides the spheres, as every rack does";
   EXPECT_TRUE(session.game().sheet(0).rolls().empty());
   EXPECT_TRUE(game::standingPins(world).full()) << "a new game starts on a full rack";
   EXPECT_EQ(world.ball.z, 20);
