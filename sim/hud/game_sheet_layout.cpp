@@ -17,9 +17,6 @@ constexpr Rgba kHeaderInk{90, 90, 110, 255};
 constexpr Rgba kCurrentPlayer{255, 205, 60, 255};
 constexpr Rgba kCurrentFrame{255, 236, 150, 255};
 constexpr Rgba kSplit{205, 30, 30, 255};
-constexpr Rgba kPanel{16, 24, 40, 215};
-constexpr Rgba kPanelEdge{255, 255, 255, 200};
-constexpr Rgba kPanelText{235, 235, 235, 255};
 constexpr Rgba kStrikeWord{255, 210, 80, 255};
 constexpr Rgba kSplitWord{255, 110, 90, 255};
 constexpr Rgba kStanding{250, 250, 250, 255};
@@ -27,7 +24,6 @@ constexpr Rgba kDown{130, 140, 160, 255};
 constexpr Rgba kOverBacking{0, 0, 0, 160};
 constexpr Rgba kOverText{255, 255, 255, 255};
 
-constexpr float kSmallestText = 11;
 constexpr float kFrameWidth = 72;  // pixels at a scale of 1
 // The row across, in frame widths: name, nine frames, the wider tenth, total.
 constexpr float kNameWidth = 1.3f;
@@ -37,8 +33,6 @@ constexpr float kRowAcross = kNameWidth + 9 + kTenthWidth + kTotalWidth;
 constexpr float kRowHeight = 0.8f;     // of a frame width
 constexpr float kBallStrip = 0.42f;    // of a row: the ball boxes on top, the total below
 constexpr float kHeaderHeight = 0.3f;  // of a frame width: the frame numbers
-
-int px(float v) { return static_cast<int>(std::lround(v)); }
 
 // The largest baked face whose text height fits `boxHeight` (and never below the smallest).
 const FontFace& fittingFace(const FontAtlas& atlas, FontStyle style, float boxHeight) {
@@ -70,23 +64,23 @@ std::string markText(const game::BallMark& mark) { return std::string(1, mark.sy
 int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int width, int height, float scale,
                     HudDrawList& list) {
   if (!game.on || game.players <= 0) return 0;
-  const int margin = std::max(4, px(8 * scale));
+  const int margin = std::max(4, hudPixels(8 * scale));
   // A frame's width: the scaled size, narrowed to fit the window's width and, with several
   // players, a third of its height.
   float fw = std::min(kFrameWidth * scale, float(width - 2 * margin) / kRowAcross);
   fw = std::min(fw, float(height) / 3.0f / (kHeaderHeight + kRowHeight * float(game.players)));
-  const int rowHeight = px(fw * kRowHeight);
-  const int stripHeight = px(float(rowHeight) * kBallStrip);
-  const int headerHeight = px(fw * kHeaderHeight);
-  const int nameWidth = px(fw * kNameWidth);
-  const int totalWidth = px(fw * kTotalWidth);
-  auto frameX = [&](int f) { return nameWidth + px(fw * float(f)); };
-  auto frameWidth = [&](int f) { return f == game::kFrames - 1 ? px(fw * kTenthWidth) : frameX(f + 1) - frameX(f); };
-  const int sheetWidth = frameX(game::kFrames - 1) + px(fw * kTenthWidth) + totalWidth;
+  const int rowHeight = hudPixels(fw * kRowHeight);
+  const int stripHeight = hudPixels(float(rowHeight) * kBallStrip);
+  const int headerHeight = hudPixels(fw * kHeaderHeight);
+  const int nameWidth = hudPixels(fw * kNameWidth);
+  const int totalWidth = hudPixels(fw * kTotalWidth);
+  auto frameX = [&](int f) { return nameWidth + hudPixels(fw * float(f)); };
+  auto frameWidth = [&](int f) { return f == game::kFrames - 1 ? hudPixels(fw * kTenthWidth) : frameX(f + 1) - frameX(f); };
+  const int sheetWidth = frameX(game::kFrames - 1) + hudPixels(fw * kTenthWidth) + totalWidth;
   const int sheetHeight = headerHeight + rowHeight * game.players;
   const int x0 = (width - sheetWidth) / 2;
   const int y0 = margin;
-  const int line = std::max(1, px(scale));
+  const int line = std::max(1, hudPixels(scale));
 
   const FontFace& headerFace = fittingFace(atlas, FontStyle::kRegular, float(headerHeight) * 0.8f);
   const FontFace& markFace = fittingFace(atlas, FontStyle::kBold, float(stripHeight) * 0.75f);
@@ -124,7 +118,7 @@ int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int widt
       const int fwid = frameWidth(f);
       // The ball boxes along the top right: two, three in the tenth, each half a frame wide.
       const int boxes = f == game::kFrames - 1 ? 3 : 2;
-      const int boxWidth = px(fw / 2);
+      const int boxWidth = hudPixels(fw / 2);
       // A strike in frames 1 to 9 goes in the right-hand box, as sheets show it.
       const bool strikeRight = f < game::kFrames - 1 && frame.ballsBowled == 1 && frame.balls[0].symbol == 'X';
       for (int b = 0; b < boxes; ++b) {
@@ -135,7 +129,7 @@ int layoutGameSheet(const game::GameView& game, const FontAtlas& atlas, int widt
         const game::BallMark& mark = frame.balls[ball];
         if (mark.split) {
           list.items.push_back(HudRect{bx + line, top + line, boxWidth - 2 * line, stripHeight - 2 * line, kSplit,
-                                       std::max(1, px(2 * scale))});
+                                       std::max(1, hudPixels(2 * scale))});
         }
         text(texts, markText(mark), bx + boxWidth / 2, centredTop(markFace, top, stripHeight), markFace,
              mark.split ? kSplit : kInk);
@@ -178,7 +172,7 @@ void layoutDeliveryFeedback(const game::GameView& game, const FontAtlas& atlas, 
                             int top, HudDrawList& list) {
   const game::DeliveryFeedback& last = game.last;
   if (!game.on || last.serial == 0 || game.ticksSinceLast < 0 || game.ticksSinceLast >= game::kFeedbackTicks) return;
-  const int margin = std::max(4, px(8 * scale));
+  const int margin = std::max(4, hudPixels(8 * scale));
   const FontFace& small = fittingFace(atlas, FontStyle::kRegular, 15 * scale);
   const FontFace& word = fittingFace(atlas, FontStyle::kBold, 34 * scale);
   const FontFace& count = fittingFace(atlas, FontStyle::kBold, 24 * scale);
@@ -200,8 +194,8 @@ void layoutDeliveryFeedback(const game::GameView& game, const FontAtlas& atlas, 
   }
 
   // The leave as the bowler sees it: the back row (7 to 10) on top, the head pin at the bottom.
-  const int spacing = std::max(pin.pixelSize, px(24 * scale));
-  const int rowStep = px(float(spacing) * 0.8f);
+  const int spacing = std::max(pin.pixelSize, hudPixels(24 * scale));
+  const int rowStep = hudPixels(float(spacing) * 0.8f);
   const int diagramWidth = spacing * 4;
   const int diagramHeight = rowStep * 3 + pin.lineHeight;
 
@@ -218,8 +212,7 @@ void layoutDeliveryFeedback(const game::GameView& game, const FontAtlas& atlas, 
   if (panelWidth > width) return;
 
   TextList texts;
-  list.items.push_back(HudRect{x, y, panelWidth, panelHeight, kPanel, 0});
-  list.items.push_back(HudRect{x, y, panelWidth, panelHeight, kPanelEdge, std::max(1, px(2 * scale))});
+  addPanel(list, x, y, panelWidth, panelHeight, scale);
   const int centre = x + panelWidth / 2;
   int lineTop = y + pad;
   text(texts, who, centre, lineTop, small, kPanelText);

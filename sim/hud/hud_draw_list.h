@@ -3,6 +3,8 @@
 // list, so a layout can be checked without a display.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,6 +36,16 @@ struct HudDrawList {
   std::vector<HudItem> items;
   bool empty() const { return items.empty(); }
 };
+
+// What the layouts share: the smallest face the font is baked at (no text is laid out smaller),
+// the text colour on a panel, and a value in window pixels rounded to the nearest.
+inline constexpr float kSmallestText = 11;
+inline constexpr Rgba kPanelText{235, 235, 235, 255};
+inline int hudPixels(float v) { return static_cast<int>(std::lround(v)); }
+
+// A panel of the overlay (the key list, the last delivery): a dark fill with a light edge as
+// wide as the layout's scale.
+void addPanel(HudDrawList& list, int x, int y, int width, int height, float scale);
 
 // The list drawn into `image` on the CPU, as the GL drawing does it.
 void drawHudList(RgbaImage& image, const HudDrawList& list, const FontAtlas& atlas);

@@ -11,26 +11,21 @@ namespace {
 
 constexpr Rgba kCaptionBacking{0, 0, 0, 150};
 constexpr Rgba kCaptionText{255, 255, 255, 255};
-constexpr Rgba kPanel{16, 24, 40, 215};
-constexpr Rgba kPanelEdge{255, 255, 255, 200};
 constexpr Rgba kTitle{255, 210, 80, 255};
 constexpr Rgba kKeyName{255, 230, 140, 255};
-constexpr Rgba kEffect{235, 235, 235, 255};
 constexpr Rgba kSetting{150, 220, 255, 255};
 
 constexpr float kCaptionSize = 64;  // pixels at a scale of 1
 constexpr float kHelpTextSize = 18;
 constexpr float kHelpTitleSize = 26;
-constexpr float kSmallestText = 11;
 
-int px(float v) { return static_cast<int>(std::lround(v)); }
 
 // Returns the bottom of the last caption; the first goes no higher than `top`.
 int layoutCaptions(const HudFrame& frame, const FontAtlas& atlas, int width, int height, float scale, int top,
                    HudDrawList& list) {
   const FontFace& face = atlas.face(FontStyle::kBold, std::max(kCaptionSize * scale, kSmallestText));
   const int pad = std::max(2, face.pixelSize / 4);
-  int y = std::max(px(float(height) * 0.1f), top);
+  int y = std::max(hudPixels(float(height) * 0.1f), top);
   for (const std::string& caption : frame.captions) {
     const int textWidth = measureText(face, caption).width;
     list.items.push_back(HudRect{width / 2 - textWidth / 2 - pad, y - pad / 2, textWidth + 2 * pad,
@@ -85,9 +80,7 @@ void layoutHelp(const HelpOverlay& help, const FontAtlas& atlas, int width, int 
   int y = (height - panelHeight) / 2;
   if (y < top && top + panelHeight <= height) y = top;
 
-  const int edge = std::max(1, px(2 * scale));
-  list.items.push_back(HudRect{x, y, panelWidth, panelHeight, kPanel, 0});
-  list.items.push_back(HudRect{x, y, panelWidth, panelHeight, kPanelEdge, edge});
+  addPanel(list, x, y, panelWidth, panelHeight, scale);
   int line = y + inset;
   list.items.push_back(HudText{title, width / 2, line, FontStyle::kBold, float(titleFace.pixelSize), kTitle,
                                TextAlign::kCentre});
@@ -98,7 +91,7 @@ void layoutHelp(const HelpOverlay& help, const FontAtlas& atlas, int width, int 
     list.items.push_back(HudText{std::string(key.keys), keyX, line, FontStyle::kBold, float(keyFace->pixelSize),
                                  kKeyName, TextAlign::kLeft});
     list.items.push_back(HudText{std::string(key.effect), effectX, line, FontStyle::kRegular,
-                                 float(textFace->pixelSize), kEffect, TextAlign::kLeft});
+                                 float(textFace->pixelSize), kPanelText, TextAlign::kLeft});
     line += row;
   }
   line += row / 2;
