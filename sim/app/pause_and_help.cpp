@@ -12,10 +12,13 @@ void actOnPauseAndHelpKeys(ControlState& state, int virtualKey) {
   }
 }
 
+void quitOnEscape(ControlState& state) {
+  if (keyDownThisTick(state, vk::kEscape)) state.quitRequested.store(1, std::memory_order_relaxed);
+}
+
 bool onLiveTick(ControlState& state, World& world) {
   if (isPaused(state)) {
-    if (keyDownThisTick(state, vk::kEscape))
-      state.quitRequested.store(1, std::memory_order_relaxed);
+    quitOnEscape(state);
     return false;
   }
   onTimerTick(state, world);

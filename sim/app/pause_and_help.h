@@ -16,6 +16,10 @@ inline bool isPaused(const ControlState& state) {
 // do nothing here.
 void actOnPauseAndHelpKeys(ControlState& state, int virtualKey);
 
+// For a tick that runs no controls (paused, or the live world waiting out an instant replay):
+// Escape read down quits all the same, as the controls' Escape does.
+void quitOnEscape(ControlState& state);
+
 // The tick of lanesim's tick thread: onTimerTick, unless the clock is paused. A paused tick
 // leaves the world, the controls' state and the tick count alone; only Escape still quits.
 // Returns whether the simulation ticked.

@@ -157,7 +157,7 @@ void InstantReplay::start(ControlState& live, const TickInputs& inputs) {
 
 void InstantReplay::replayTick(ControlState& live, bool rPress) {
   if (isPaused(live)) {
-    if (keyDownThisTick(live, vk::kEscape)) live.quitRequested.store(1, kRelaxed);
+    quitOnEscape(live);
     return;
   }
   // A key held for the live world since before R is the live world's until let go: its press
@@ -230,8 +230,7 @@ bool InstantReplay::waitingForKeys(ControlState& live) {
     return false;
   }
   // Escape pressed anew while they are let go quits, paused or not, as it does at any other time.
-  if (pressedDuring_[vk::kEscape] == 0 && keyDownThisTick(live, vk::kEscape))
-    live.quitRequested.store(1, kRelaxed);
+  if (pressedDuring_[vk::kEscape] == 0) quitOnEscape(live);
   for (const int key : kControlKeys) keyDownThisTick(live, key);
   takeClicksAndMotion(live);
   return true;
